@@ -47,7 +47,8 @@ void Load(const std::string& name, CCoravelDoc& document) {
     const std::string examples = CORAVEL_EXAMPLES "/";
     document.m_nFormat = FileDialect::qtl_cartographer;
     LoadResultWithFiles(examples + "../tests/example_results/f2_triplet.qtlcart.crv",
-                        examples + "f2_triplet_qtlcart.map", examples + "f2_triplet.cro", document);
+                        examples + "f2_triplet_qtlcart.map", examples + "f2_triplet.cro",
+                        document);
   } else {
     LoadStoredExample(name, document);
   }
@@ -58,8 +59,8 @@ std::string SizeText(PictureSize size) {
 }
 
 PlotOptions Options(const std::string& graph, const std::string& size, const std::string& labels) {
-  std::vector<std::string> args = {"r.crv", "--map",   "m.map", "--data",   "d.txt", "--out",
-                                   "p.bmp", "--graph", graph,   "--labels", labels};
+  std::vector<std::string> args = {"r.crv", "--map", "m.map",  "--data",   "d.txt",
+                                   "--out", "p.bmp", "--graph", graph, "--labels", labels};
   if (!size.empty()) {
     args.push_back("--size");
     args.push_back(size);
@@ -104,7 +105,8 @@ struct SizeCase {
   const char* labels;
   PictureSize asked;
   std::string Where() const {
-    return std::string(result) + " " + graph + " --labels " + labels + " --size " + SizeText(asked);
+    return std::string(result) + " " + graph + " --labels " + labels + " --size " +
+           SizeText(asked);
   }
 };
 
@@ -116,8 +118,8 @@ class SizesThatDraw : public ::testing::Test {
 
   // Draws the graph at the size named and expects the picture to draw: the command accepts the
   // size and the picture it is about to write passes the check, its texts where the renderer
-  // places them (an independent measure of the boxes the check takes), and nothing touches a text
-  // in its pixels (an independent measure of the touches the check finds).
+  // places them (an independent measure of the boxes the check takes), and nothing touches a
+  // text in its pixels (an independent measure of the touches the check finds).
   static void ExpectDraws(CCoravelDoc& document, const std::string& graph, PictureSize size,
                           const std::string& labels, const std::string& where) {
     CPlotScene scene;
@@ -145,43 +147,17 @@ class SizesThatDraw : public ::testing::Test {
 
 // The results of the examples with a stored result, and the simulated genomes of 17 and 18
 // chromosomes.
-const char* const kAllResults[] = {"bc1",
-                                   "bc1_epi",
-                                   "bc1_epi_env",
-                                   "bc1_snp",
-                                   "bc1_snp_dense",
-                                   "bc1_snp_env",
-                                   "bc1_traitgroup_env",
-                                   "bc1_traitgroup_epi",
-                                   "bc1_traitgroup_epi_env",
-                                   "bc1_triplet",
-                                   "dh_snp_epi",
-                                   "dh_snp_epi_env",
-                                   "dh_snp_triplet",
-                                   "dh_snp_triplet_env",
-                                   "dh_triplet",
-                                   "dh_triplet_env",
-                                   "f2",
-                                   "f2_env",
-                                   "f2_epi",
-                                   "f2_epi_env",
-                                   "f2_group",
-                                   "f2_snp",
-                                   "f2_traitgroup",
-                                   "f2_traitgroup_dom",
-                                   "f2_traitgroup_env",
-                                   "f2_traitgroup_epi",
-                                   "f2_traitgroup_epi_env",
-                                   "f2_triplet",
-                                   "multiway4",
-                                   "multiway4_dom",
-                                   "multiway4_dom_env",
-                                   "multiway4_env",
-                                   "multiway8",
-                                   "multiway8_epi",
-                                   "rix",
-                                   "sim17f2",
-                                   "sim18bc"};
+const char* const kAllResults[] = {
+    "bc1",          "bc1_epi",          "bc1_epi_env",           "bc1_snp",
+    "bc1_snp_dense", "bc1_snp_env",     "bc1_traitgroup_env",    "bc1_traitgroup_epi",
+    "bc1_traitgroup_epi_env", "bc1_triplet", "dh_snp_epi",      "dh_snp_epi_env",
+    "dh_snp_triplet", "dh_snp_triplet_env", "dh_triplet",       "dh_triplet_env",
+    "f2",           "f2_env",           "f2_epi",                "f2_epi_env",
+    "f2_group",     "f2_snp",           "f2_traitgroup",         "f2_traitgroup_dom",
+    "f2_traitgroup_env", "f2_traitgroup_epi", "f2_traitgroup_epi_env", "f2_triplet",
+    "multiway4",    "multiway4_dom",    "multiway4_dom_env",     "multiway4_env",
+    "multiway8",    "multiway8_epi",    "rix",                   "sim17f2",
+    "sim18bc"};
 
 const char* const kPropertyGraphs[] = {"mi",        "qtl",   "mii2d",      "mii3d",   "epi2d",
                                        "epi3d",     "strip", "geneticmap", "effects", "epieffects",
@@ -236,9 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Results, DefaultCommand, ::testing::ValuesIn(kAllResult
 // is: the search from a named size stops there. Below the floor of a kind nothing draws.
 TEST_F(SizesThatDraw, ANamedSizeDrawsAndStaysNamed) {
   const SizeCase cases[] = {{"bc1_epi", "linksfull", "all", {100, 100}},
-                            {"bc1", "links", "all", {400, 300}},
-                            {"bc1", "mi", "none", {345, 230}},
-                            {"bc1", "mii2d", "none", {150, 400}}};
+                        {"bc1", "links", "all", {400, 300}},
+                        {"bc1", "mi", "none", {345, 230}},
+                        {"bc1", "mii2d", "none", {150, 400}}};
   for (const SizeCase& c : cases) {
     const std::string where = c.Where();
     CCoravelDoc document;
@@ -277,23 +253,23 @@ TEST_F(SizesThatDraw, ANamedSizeDrawsAndStaysNamed) {
 // a size that draws.
 TEST_F(SizesThatDraw, TextsStruckAtASizeAreRefusedThere) {
   const SizeCase cases[] = {{"f2_epi", "links", "all", {484, 363}},
-                            {"multiway4", "linksfull", "all", {484, 363}},
-                            {"f2", "links", "all", {400, 300}},
-                            {"bc1", "linksfull", "ranges", {400, 300}},
-                            {"multiway4", "mii3d", "none", {363, 242}},
-                            {"sim15", "effects3d", "names", {440, 330}},
-                            {"bc1", "linksfull", "all", {833, 643}},
-                            {"f2_epi", "links", "all", {579, 434}},
-                            {"f2_traitgroup_epi", "links", "all", {610, 458}},
-                            {"f2_traitgroup_epi", "links", "none", {450, 338}},
-                            {"f2_epi", "epi3d", "none", {1600, 1200}},
-                            {"bc1", "epi3d", "none", {366, 275}},
-                            {"bc1_snp", "effects3d", "all", {879, 660}},
-                            {"sim18bc", "effects3d", "none", {833, 643}},
-                            {"sim17f2", "effects3d", "all", {833, 643}},
-                            {"sim18bc", "effects", "markers", {400, 300}},
-                            {"bc1_epi", "linksfull", "all", {1600, 1200}},
-                            {"dh_snp_epi", "effects", "all", {200, 150}}};
+                        {"multiway4", "linksfull", "all", {484, 363}},
+                        {"f2", "links", "all", {400, 300}},
+                        {"bc1", "linksfull", "ranges", {400, 300}},
+                        {"multiway4", "mii3d", "none", {363, 242}},
+                        {"sim15", "effects3d", "names", {440, 330}},
+                        {"bc1", "linksfull", "all", {833, 643}},
+                        {"f2_epi", "links", "all", {579, 434}},
+                        {"f2_traitgroup_epi", "links", "all", {610, 458}},
+                        {"f2_traitgroup_epi", "links", "none", {450, 338}},
+                        {"f2_epi", "epi3d", "none", {1600, 1200}},
+                        {"bc1", "epi3d", "none", {366, 275}},
+                        {"bc1_snp", "effects3d", "all", {879, 660}},
+                        {"sim18bc", "effects3d", "none", {833, 643}},
+                        {"sim17f2", "effects3d", "all", {833, 643}},
+                        {"sim18bc", "effects", "markers", {400, 300}},
+                        {"bc1_epi", "linksfull", "all", {1600, 1200}},
+                        {"dh_snp_epi", "effects", "all", {200, 150}}};
   for (const SizeCase& c : cases) {
     const std::string where = c.Where();
     CCoravelDoc document;
@@ -384,8 +360,8 @@ TEST_P(SizeProperty, APictureWrittenDrawsAndARefusalNamesASizeThatDraws) {
     scene = std::move(drawn);
   }
   ASSERT_FALSE(result.empty()) << graph << ": no result has the graph";
-  ASSERT_GT(outcome.size.width, 0)
-      << where << ": refused without a size that draws: " << outcome.message;
+  ASSERT_GT(outcome.size.width, 0) << where << ": refused without a size that draws: "
+                                   << outcome.message;
   if (outcome.refused) {
     EXPECT_GT(outcome.size.width, 0) << where;
   } else if (!size.empty()) {
