@@ -111,24 +111,28 @@ inline std::vector<std::string> TouchedTexts(CPlotScene& scene, int width, int h
     drawn[i] = away > 3 ? 1 : 0;
     ink[i] = std::abs(change) > 3 * 24 ? 1 : 0;
   }
-  // The text of a pixel of ink (rows from the top): the first whose box, a pixel wider, holds it.
   std::vector<TextBox> boxes;
   for (vtkActor2D* t : texts) {
     if (t->GetPositionCoordinate()->GetCoordinateSystem() == VTK_WORLD) {
       boxes.push_back(BoxOf(t, scene.m_pRenderer));
     }
   }
+  // The text of a pixel of ink: the one whose box holds it, else the first whose box, a pixel
+  // wider, does.
   std::vector<int> owner(n, -1);
-  for (std::size_t k = 0; k < boxes.size(); ++k) {
-    const TextBox& b = boxes[k];
-    const int x0 = std::max(0, static_cast<int>(std::floor(b.left)) - 1);
-    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(b.right)) + 1);
-    const int r0 = std::max(0, height - 2 - static_cast<int>(std::ceil(b.top)));
-    const int r1 = std::min(height - 1, height - static_cast<int>(std::floor(b.bottom)));
-    for (int row = r0; row <= r1; ++row) {
-      for (int x = x0; x <= x1; ++x) {
-        int& o = owner[static_cast<std::size_t>(row) * width + x];
-        if (o < 0) o = static_cast<int>(k);
+  for (const int widen : {1, 0}) {
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+      const TextBox& b = boxes[k];
+      const int x0 = std::max(0, static_cast<int>(std::floor(b.left)) - widen);
+      const int x1 = std::min(width - 1, static_cast<int>(std::ceil(b.right)) + widen);
+      const int r0 = std::max(0, height - 1 - widen - static_cast<int>(std::ceil(b.top)));
+      const int r1 =
+          std::min(height - 1, height - 1 + widen - static_cast<int>(std::floor(b.bottom)));
+      for (int row = r0; row <= r1; ++row) {
+        for (int x = x0; x <= x1; ++x) {
+          int& o = owner[static_cast<std::size_t>(row) * width + x];
+          if (o < 0 || widen == 0) o = static_cast<int>(k);
+        }
       }
     }
   }

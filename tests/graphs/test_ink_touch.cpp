@@ -93,7 +93,7 @@ TEST(InkTouch, SplitsTwoRenderingsIntoWhatIsDrawnAndEachTextsInk) {
   std::vector<unsigned char> with = bare;
   set(with, 2, 1, 0, 0, 0);
   set(with, 3, 1, 0, 0, 0);
-  set(with, 3, 0, 230, 230, 230);
+  set(with, 3, 0, 240, 240, 240);
   set(with, 5, 1, 0, 0, 0);
   set(with, 6, 2, 0, 0, 0);
   const std::vector<InkBox> boxes = {{2, 3, 0, 1}, {6, 6, 2, 2}};
