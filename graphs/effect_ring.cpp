@@ -1,10 +1,13 @@
 // The 3D effect plot (kind 11): every chromosome of the trait's scan stands as an upright
-// wireframe column on a ring (RingBases), as tall as the chromosome is long in cM, with ticks and texts at
-// its markers; each QTL puts a sphere (additive) and a cube (dominance) on the column's axis at
-// its position, coloured by which of its effects are significant.
+// wireframe column on a ring (RingBases), as tall as the chromosome is long in cM, with ticks and
+// texts at its markers; each QTL puts a sphere (additive) and a cube (dominance) on the column's
+// axis at its position, coloured by which of its effects are significant.
+#include <vtkActor2DCollection.h>
 #include <vtkCubeSource.h>
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
+#include <vtkTextMapper.h>
+#include <vtkTextProperty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +23,9 @@ namespace {
 
 // The ring's angle unit as the plot has always drawn it.
 constexpr double kPi = 3.1415926535;
+
+// How far the ticks and leaders of a column reach out on each side, up to its texts (world).
+constexpr double kRingReach = 22.0;
 
 // One entry of the walk along the listed intervals: its row and the map position of the
 // interval's right marker from the start of its chromosome.
@@ -72,13 +78,46 @@ void CPlotScene::RingValueLane(std::vector<RingValue>& lane, const ScenePoint& b
   }
 }
 
+double CPlotScene::RingPitch(int rows) const {
+  // Across a column: its width and the ticks and leaders on both sides (kRingReach each, in the
+  // world), then the texts of its lanes, which keep their width in pixels: the values right of
+  // the leaders on its left, the names (or the effects' names) left of those on its right, with
+  // two clear pixels at each end. The pitch gives them room at the scale a picture of the
+  // width shows the ring at (most of the width: the framing keeps a margin and the texts).
+  auto prop = vtkSmartPointer<vtkTextProperty>::New();
+  prop->ShallowCopy(m_pTextProp);
+  prop->SetFontSize(m_nFontSize);
+  prop->BoldOn();
+  auto probe = vtkSmartPointer<vtkTextMapper>::New();
+  probe->SetTextProperty(prop);
+  const auto measure = [&](const std::string& text) {
+    probe->SetInput(text.c_str());
+    int box[4] = {0, 0, 0, 0};
+    TextPixelBox(probe, m_pRenderer, box);
+    return box[1] - box[0] + 1.0;
+  };
+  const std::vector<int> intervals = ScannedIntervals();
+  const double values = measure("000.0");
+  double names = m_bShowEffectName ? measure("A+AE") : 0.0;
+  if (m_bShowMDText && !intervals.empty()) {
+    names = std::max(names, measure("MK" + std::to_string(intervals.back())));
+  }
+  const double texts = values + names + 8.0;
+  const double across = kRingReach * 2 + m_dSizeA;
+  const double per_column = 0.8 * std::max(1, m_nWinWidth) / std::max(1, rows);
+  // The scale at which the column's lines and its texts take the room of a column; a picture
+  // too narrow for them keeps a floor of a pixel a unit (the check finds the texts meeting).
+  const double scale = std::max(1.0, (per_column - texts) / across);
+  return across + texts / scale;
+}
+
 std::vector<ScenePoint> CPlotScene::RingBases(int rows) const {
   // Around the ring from its front middle, a column every 1/rows of a turn; then each moved
   // along the ring to its place across, in the order of their places across, so that the
   // view from the top (along y) shows them evenly spaced: seen edge-on, columns evenly spaced
   // around the ring crowd at its sides, one over the next. The ring is widened where the
   // columns need it to stand two of their widths apart across.
-  const double radius = std::max(m_dChrSpace, rows * m_dSizeA);
+  const double radius = std::max({m_dChrSpace, rows * m_dSizeA, rows * RingPitch(rows) / 2});
   std::vector<ScenePoint> around(static_cast<std::size_t>(rows));
   for (int c = 0; c < rows; ++c) {
     const double angle = kPi + 2.0 * kPi * c / rows;
@@ -127,7 +166,8 @@ bool CPlotScene::DrawPlot11() {
   LineSet columns;
   for (int c = 0; c < rows; ++c) {
     const double x = base[c][0], y = base[c][1];
-    m_aApartBoxes.push_back({"Ch" + std::to_string(c + 1), {x - u, x, y, y + u, 0.0, height[c]}});
+    m_aApartBoxes.push_back(
+        {"Ch" + std::to_string(c + 1), {x - u, x, y, y + u, 0.0, height[c]}, {}});
     const int a = static_cast<int>(columns.Points().size());
     for (const double z : {0.0, height[c]}) {
       columns.AddPoint({x, y, z});
@@ -151,9 +191,12 @@ bool CPlotScene::DrawPlot11() {
   // Each column's chromosome named at its foot, which the view from the top shows uppermost:
   // the name stands over it.
   SetupLabelText();
+  // Each text of a chromosome belongs to its column: the check finds one standing in another's.
+  const auto own = [this](int c, vtkActor2D* text) { m_aApartBoxes[c].texts.push_back(text); };
   for (int c = 0; c < rows; ++c) {
-    AddWorldLabel("Ch" + std::to_string(c + 1), {base[c][0] - u / 2, base[c][1] + u / 2, -15.0},
-                  TextColour(), AlignedText(1, 0));
+    own(c,
+        AddWorldLabel("Ch" + std::to_string(c + 1), {base[c][0] - u / 2, base[c][1] + u / 2, -15.0},
+                      TextColour(), AlignedText(1, 0)));
   }
 
   // Marker ticks on both sides of each column at the right marker of every interval, leaders
@@ -215,11 +258,18 @@ bool CPlotScene::DrawPlot11() {
   }
   LineSet marker_ticks, locus_ticks;
   for (int c = 0; c < rows; ++c) {
+    vtkActor2DCollection* texts = m_pRenderer->GetActors2D();
+    const int before = texts->GetNumberOfItems();
     RingValueLane(lanes[c], base[c], marker_ticks, locus_ticks, left_of);
+    texts = m_pRenderer->GetActors2D();
+    for (int k = before; k < texts->GetNumberOfItems(); ++k) {
+      own(c, vtkActor2D::SafeDownCast(texts->GetItemAsObject(k)));
+    }
   }
   if (m_bShowMDText) {
     for (int e = 0; e < n; ++e) {
-      AddWorldLabel("MK" + std::to_string(intervals[e]), upper_at[e], {1, 1, 1}, right_of);
+      own(walk[e].row,
+          AddWorldLabel("MK" + std::to_string(intervals[e]), upper_at[e], {1, 1, 1}, right_of));
     }
   }
 
@@ -254,11 +304,13 @@ bool CPlotScene::DrawPlot11() {
       // The names right of the column, the dominance name under the additive one.
       if (m_bShowEffectName) {
         if (cls[0] > 0) {
-          AddWorldLabel(kAdditive[cls[0]], {x + 4, y + u / 2, p}, ClassColour(cls[0]), right_of);
+          own(row.locus.chromosome - 1, AddWorldLabel(kAdditive[cls[0]], {x + 4, y + u / 2, p},
+                                                      ClassColour(cls[0]), right_of));
         }
         if (cls[1] > 0) {
-          AddWorldLabel(kDominance[cls[1]], {x + 4, y + u / 2, cls[0] > 0 ? p + u : p},
-                        ClassColour(cls[1]), right_of);
+          own(row.locus.chromosome - 1,
+              AddWorldLabel(kDominance[cls[1]], {x + 4, y + u / 2, cls[0] > 0 ? p + u : p},
+                            ClassColour(cls[1]), right_of));
         }
       }
     }

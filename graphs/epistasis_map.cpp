@@ -284,7 +284,7 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
         // the position labels of the near edge, centred on their blocks.
         AddWorldText("CH" + std::to_string(chr), {2.5 * out, mid, 0}, below, m_nTextColor);
       } else {
-        AddWorldText("CH" + std::to_string(chr), {y_ext + 0.026 * unit, mid, 0}, above,
+        AddWorldText("CH" + std::to_string(chr), {y_ext + 0.032 * unit, mid, 0}, above,
                      m_nTextColor);
         x_leaders.AddSegment({y_ext, mid, 0}, {y_ext + 0.02 * unit, mid, 0});
       }
@@ -321,7 +321,7 @@ bool CPlotScene::DrawEpiMap(bool three_d) {
       if (three_d) {
         AddWorldText(name, {mid, 2.5 * out, 0}, left_of, m_nTextColor);
       } else {
-        AddWorldText(name, {mid, x_ext + 0.026 * unit, 0}, right_of, m_nTextColor);
+        AddWorldText(name, {mid, x_ext + 0.032 * unit, 0}, right_of, m_nTextColor);
         y_leaders.AddSegment({mid, x_ext, 0}, {mid, x_ext + 0.02 * unit, 0});
       }
     }

@@ -11,10 +11,10 @@
 
 #include <algorithm>
 
-#include "results/plot_data.h"
 #include "graphs/line_set.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_text.h"
+#include "results/plot_data.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ bool CPlotScene::DrawPlot7() {
     TextPixelBox(probe, m_pRenderer, box);
     const double needed = box[3] - box[2] + 4.0;
     double shortest = strip_length;
-    for (int e = 1; e < n; ++e) shortest = std::min(shortest, 10.0 * (intervals[e] - intervals[e - 1]));
+    for (int e = 1; e < n; ++e)
+      shortest = std::min(shortest, 10.0 * (intervals[e] - intervals[e - 1]));
     if (intervals.size() == 1) shortest = 10.0 * intervals[0];
     while (step < n && step * shortest * per_unit < needed) ++step;
   }
@@ -170,7 +171,7 @@ struct CPlotScene::GeneticMapLayout {
   static constexpr double kStrip = 6.0;       // width of a chromosome's strip
   static constexpr double kTick = 3.0;        // tick beside the strip at a marker
   static constexpr double kLeader = 6.0;      // from the tick to its text, slanted where pushed
-  static constexpr double kTextGap = 2.0;     // between a leader's end and its text
+  static constexpr double kTextGap = 4.0;     // between a leader's end and its text
   static constexpr double kColumnGap = 10.0;  // between a column's names and the next positions
   static constexpr double kTierGap = 10.0;
   static constexpr double kMargin = 8.0;  // the framing's margin

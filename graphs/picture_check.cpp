@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "graphs/ink_touch.h"
 #include "graphs/scene_picture.h"
 
 namespace {
@@ -32,6 +33,57 @@ std::vector<vtkActor2D*> WorldTextActors(vtkRenderer* renderer) {
   return texts;
 }
 
+// The visible text actors of the renderer placed in the picture's own coordinates (the
+// legends' texts), with their boxes in a picture of width x height.
+std::vector<PictureText> DisplayTextBoxes(vtkRenderer* renderer, int width, int height) {
+  std::vector<PictureText> boxes;
+  vtkPropCollection* props = renderer->GetViewProps();
+  props->InitTraversal();
+  for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
+    auto* actor = vtkActor2D::SafeDownCast(prop);
+    if (actor == nullptr || !actor->GetVisibility()) continue;
+    auto* mapper = vtkTextMapper::SafeDownCast(actor->GetMapper());
+    if (mapper == nullptr) continue;
+    vtkCoordinate* place = actor->GetPositionCoordinate();
+    const double* value = place->GetValue();
+    double x = 0.0, y = 0.0;
+    switch (place->GetCoordinateSystem()) {
+      case VTK_NORMALIZED_DISPLAY:
+      case VTK_NORMALIZED_VIEWPORT:
+        x = value[0] * width;
+        y = value[1] * height;
+        break;
+      case VTK_DISPLAY:
+      case VTK_VIEWPORT:
+        x = value[0];
+        y = value[1];
+        break;
+      default:
+        continue;
+    }
+    int box[4] = {0, 0, 0, 0};
+    if (!TextPixelBox(mapper, renderer, box)) continue;
+    x = std::floor(x + 0.5);
+    y = std::floor(y + 0.5);
+    boxes.push_back({actor, mapper->GetInput(), x + box[0], x + box[1], y + box[2], y + box[3]});
+  }
+  return boxes;
+}
+
+// The box in pixels of a text anchored to a world point, in the picture of the scene's graph
+// as drawn last; false for an empty text.
+bool WorldTextBox(const CPlotScene& scene, vtkActor2D* actor, PictureText& text) {
+  auto* mapper = vtkTextMapper::SafeDownCast(actor->GetMapper());
+  int box[4] = {0, 0, 0, 0};
+  if (mapper == nullptr || !TextPixelBox(mapper, scene.m_pRenderer, box)) return false;
+  const double* world = actor->GetPositionCoordinate()->GetValue();
+  const ScenePoint at = scene.WorldToPixel({world[0], world[1], world[2]});
+  // The renderer places a text at the whole pixel of its anchor.
+  const double x = std::floor(at[0] + 0.5), y = std::floor(at[1] + 0.5);
+  text = {actor, mapper->GetInput(), x + box[0], x + box[1], y + box[2], y + box[3]};
+  return true;
+}
+
 // Whether two text boxes print over each other (a pixel of touching aside).
 bool Overlap(const PictureText& a, const PictureText& b) {
   return std::min(a.right, b.right) - std::max(a.left, b.left) > 1.0 &&
@@ -45,17 +97,6 @@ constexpr double kClear = 1.0;
 // How close in pixels the outlines of two boxes that stand apart may come: their edges, drawn a
 // pixel wide, keep a clear pixel between them.
 constexpr double kBoxGap = 2.0;
-
-// Whether the pixel holds the picture's background colour (a unit of the colour's rounding to
-// bytes aside): any other colour is something drawn.
-bool Background(const std::vector<unsigned char>& rgb, int width, int height, int x, int y,
-                const std::array<int, 3>& background) {
-  const std::size_t at = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
-  for (int c = 0; c < 3; ++c) {
-    if (std::abs(static_cast<int>(rgb[at + c]) - background[c]) > 1) return false;
-  }
-  return true;
-}
 
 // The steps of the search for a size that draws: a quarter larger each for the first few, then
 // growing by a quarter each up to doubling the size; the last step is halved until the size
@@ -116,22 +157,21 @@ double UpwardSearch(double below, double first, double last, const Test& passes,
 std::vector<PictureText> WorldTextBoxes(const CPlotScene& scene) {
   std::vector<PictureText> boxes;
   for (vtkActor2D* actor : WorldTextActors(scene.m_pRenderer)) {
-    if (!actor->GetVisibility()) continue;
-    auto* mapper = vtkTextMapper::SafeDownCast(actor->GetMapper());
-    int box[4] = {0, 0, 0, 0};
-    if (!TextPixelBox(mapper, scene.m_pRenderer, box)) continue;
-    const double* world = actor->GetPositionCoordinate()->GetValue();
-    const ScenePoint at = scene.WorldToPixel({world[0], world[1], world[2]});
-    // The renderer places a text at the whole pixel of its anchor.
-    const double x = std::floor(at[0] + 0.5), y = std::floor(at[1] + 0.5);
-    boxes.push_back({actor, mapper->GetInput(), x + box[0], x + box[1], y + box[2], y + box[3]});
+    PictureText text;
+    if (actor->GetVisibility() && WorldTextBox(scene, actor, text)) boxes.push_back(text);
   }
   return boxes;
 }
 
 std::vector<std::string> StruckTexts(CPlotScene& scene) {
   const int width = std::max(1, scene.m_nWinWidth), height = std::max(1, scene.m_nWinHeight);
-  const std::vector<PictureText> texts = WorldTextBoxes(scene);
+  const std::vector<PictureText> world = WorldTextBoxes(scene);
+  std::vector<PictureText> texts = world;
+  for (const PictureText& t : DisplayTextBoxes(scene.m_pRenderer, width, height)) {
+    texts.push_back(t);
+  }
+  // The picture with its texts, then without: what differs is the texts' ink.
+  const std::vector<unsigned char> with_texts = RenderSceneRgbApart(scene, width, height);
   for (const PictureText& t : texts) t.actor->VisibilityOff();
   std::vector<unsigned char> bare;
   try {
@@ -141,48 +181,78 @@ std::vector<std::string> StruckTexts(CPlotScene& scene) {
     throw;
   }
   for (const PictureText& t : texts) t.actor->VisibilityOn();
-  std::vector<std::string> struck;
+  // The boxes in the rows of the renderings, the top row first.
+  std::vector<InkBox> boxes;
   for (const PictureText& t : texts) {
-    int ink = 0;
-    for (int y = static_cast<int>(std::ceil(t.bottom - kClear)); y <= std::floor(t.top + kClear);
-         ++y) {
-      for (int x = static_cast<int>(std::ceil(t.left - kClear)); x <= std::floor(t.right + kClear);
-           ++x) {
-        if (x < 0 || y < 0 || x >= width || y >= height) continue;
-        if (!Background(bare, width, height, x, y, scene.m_nBkColor)) ++ink;
+    boxes.push_back({static_cast<int>(std::floor(t.left)), static_cast<int>(std::ceil(t.right)),
+                     height - 1 - static_cast<int>(std::ceil(t.top)),
+                     height - 1 - static_cast<int>(std::floor(t.bottom))});
+  }
+  const InkPicture picture = SplitInk(with_texts, bare, width, height, scene.m_nBkColor, boxes);
+  const InkTouches touches = TouchesOfInk(picture, static_cast<int>(texts.size()));
+  std::vector<std::string> struck;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const PictureText& t = texts[k];
+    // Nothing drawn inside the box of a text placed at a world point, nor a pixel around it.
+    int pixels = touches.struck[k];
+    if (k < world.size()) {
+      for (int y = static_cast<int>(std::ceil(t.bottom - kClear)); y <= std::floor(t.top + kClear);
+           ++y) {
+        for (int x = static_cast<int>(std::ceil(t.left - kClear));
+             x <= std::floor(t.right + kClear); ++x) {
+          if (x < 0 || y < 0 || x >= width || y >= height) continue;
+          if (picture.drawn[static_cast<std::size_t>(height - 1 - y) * width + x] != 0) ++pixels;
+        }
       }
     }
-    if (ink > 0) struck.push_back("\"" + t.text + "\" (" + std::to_string(ink) + " pixels)");
+    if (pixels > 0) struck.push_back("\"" + t.text + "\" (" + std::to_string(pixels) + " pixels)");
+  }
+  for (const auto& [later, earlier] : touches.close) {
+    struck.push_back("\"" + texts[later].text + "\" (close to \"" + texts[earlier].text + "\")");
   }
   return struck;
 }
 
+bool SpansMeet(const PictureSpan& a, const PictureSpan& b) {
+  return std::min(a.right, b.right) - std::max(a.left, b.left) > -kBoxGap &&
+         std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > -kBoxGap;
+}
+
 std::vector<std::string> BoxesMeeting(const CPlotScene& scene) {
-  struct Span {
-    double left, right, bottom, top;
+  using Span = PictureSpan;
+  const auto joined = [](const Span& a, const Span& b) {
+    return Span{std::min(a.left, b.left), std::max(a.right, b.right), std::min(a.bottom, b.bottom),
+                std::max(a.top, b.top)};
   };
-  std::vector<Span> spans;
-  for (const CPlotScene::ApartBox& box : scene.ApartBoxes()) {
+  // Each box's outline in the picture, and the outline with its texts.
+  std::vector<Span> outlines, columns;
+  const std::vector<CPlotScene::ApartBox>& boxes = scene.ApartBoxes();
+  for (const CPlotScene::ApartBox& box : boxes) {
     const std::array<double, 6>& b = box.world;
     Span span = {0, 0, 0, 0};
     for (int corner = 0; corner < 8; ++corner) {
       const ScenePoint at =
           scene.WorldToPixel({b[corner & 1], b[2 + (corner >> 1 & 1)], b[4 + (corner >> 2 & 1)]});
-      span = corner == 0 ? Span{at[0], at[0], at[1], at[1]}
-                         : Span{std::min(span.left, at[0]), std::max(span.right, at[0]),
-                                std::min(span.bottom, at[1]), std::max(span.top, at[1])};
+      const Span point = {at[0], at[0], at[1], at[1]};
+      span = corner == 0 ? point : joined(span, point);
     }
-    spans.push_back(span);
+    outlines.push_back(span);
+    for (vtkActor2D* actor : box.texts) {
+      PictureText text;
+      if (actor == nullptr || !actor->GetVisibility() || !WorldTextBox(scene, actor, text)) {
+        continue;
+      }
+      span = joined(span, {text.left, text.right, text.bottom, text.top});
+    }
+    columns.push_back(span);
   }
   std::vector<std::string> meeting;
-  const std::vector<CPlotScene::ApartBox>& boxes = scene.ApartBoxes();
-  for (std::size_t i = 0; i < spans.size(); ++i) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      const Span& a = spans[i];
-      const Span& b = spans[j];
-      if (std::min(a.right, b.right) - std::max(a.left, b.left) > -kBoxGap &&
-          std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > -kBoxGap) {
+      if (SpansMeet(outlines[i], outlines[j])) {
         meeting.push_back("the box of " + boxes[i].name + " over that of " + boxes[j].name);
+      } else if (SpansMeet(columns[i], columns[j])) {
+        meeting.push_back("the texts of " + boxes[i].name + " over those of " + boxes[j].name);
       }
     }
   }

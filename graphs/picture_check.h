@@ -25,17 +25,29 @@ struct PictureText {
 // the scene's graph as drawn last (at m_nWinWidth x m_nWinHeight).
 std::vector<PictureText> WorldTextBoxes(const CPlotScene& scene);
 
-// The texts of the picture that something drawn enters or touches: drawn again without the
-// texts, the picture holds nothing but background inside a text's box and a pixel around it
-// on all four sides (a tick ending at a value's edge touches it too). Each as the text and the
-// pixels struck. Renders
+// The texts of the picture that something drawn touches, as its pixels show it: rendered with
+// and without its texts, a text's ink (what differs) has nothing drawn on it or on a pixel
+// next to it (TouchesOfInk: a line, tick, leader, box edge, strip or fill meeting a letter with
+// no clear pixel between), and a text placed at a world point has nothing drawn inside its box
+// nor a pixel around it on all four sides (a tick ending at a value's edge touches it too);
+// two texts' inks keep kTextInkGap clear pixels apart ("8.0" and "6.0" one pixel apart read
+// "8.06.0"). The texts placed in the picture's own coordinates (the legends') are judged by
+// their ink. Each as the text and the pixels struck, or the text it stands close to. Renders
 // the scene's renderer in a window of its own (RenderSceneRgbApart): the scene's window is left
 // alone.
 std::vector<std::string> StruckTexts(CPlotScene& scene);
 
 // The boxes of the graph drawn last that stand apart (CPlotScene::ApartBoxes) whose outlines in
-// the picture meet or come within a pixel of each other, one line for each pair.
+// the picture meet or come within a pixel of each other, or whose outlines with their own texts
+// do (a chromosome's values standing in the next chromosome's column), one line for each pair.
 std::vector<std::string> BoxesMeeting(const CPlotScene& scene);
+
+// An outline in the pixels of a picture, and whether two meet: their edges, drawn a pixel wide,
+// keep no clear pixel between them.
+struct PictureSpan {
+  double left, right, bottom, top;
+};
+bool SpansMeet(const PictureSpan& a, const PictureSpan& b);
 
 // What keeps the picture of the scene's graph, as drawn last, from drawing, one line each: the
 // texts left out (LeftOutTexts) or hidden, those reaching out of the picture, those printed

@@ -196,11 +196,14 @@ class CPlotScene {
   std::vector<std::string> LeftOutTexts() const;
 
   // A box of the world that stands apart from the others of its group in the picture (the
-  // columns of the 3D effect plot), with the name of what it shows: the check of a picture
-  // finds two of a group whose outlines meet.
+  // columns of the 3D effect plot), with the name of what it shows and the texts that belong
+  // to it (a chromosome's values and names): the check of a picture finds two of a group whose
+  // outlines meet, or whose outlines with their texts do (one chromosome's texts in the next
+  // one's column).
   struct ApartBox {
     std::string name;
     std::array<double, 6> world;  // {x0, x1, y0, y1, z0, z1}
+    std::vector<vtkActor2D*> texts;
   };
   const std::vector<ApartBox>& ApartBoxes() const { return m_aApartBoxes; }
 
@@ -467,6 +470,9 @@ class CPlotScene {
   // of m_dChrSpace (or wider, where the columns need it) around the z axis, evenly spaced
   // across the view from the top.
   std::vector<ScenePoint> RingBases(int rows) const;
+  // The least distance across between the columns of the ring, in world units, that keeps each
+  // column's ticks, leaders and texts out of the next one's at the picture's width.
+  double RingPitch(int rows) const;
   // The epistasis glyphs and links of the 3D effect plot (the loci's positions and range ends
   // stand in the lanes of their columns, RingValueLane).
   void DrawRingEpistasis(const TraitEffects& effects, const std::vector<ScenePoint>& base);

@@ -223,6 +223,10 @@ TEST_P(GraphPictures, EveryTextClearAtTheSmallestTheDefaultAndALargeSize) {
     CPlotScene& scene = *owned;
     RenderSceneRgb(scene, options.width, options.height);
     for (const std::string& fault : PictureFaults(scene)) ADD_FAILURE() << where << ": " << fault;
+    for (const std::string& touch :
+         picture_checks::TouchedTexts(scene, options.width, options.height)) {
+      ADD_FAILURE() << where << ": " << touch;
+    }
     // The boxes as the picture just rendered places them.
     const std::vector<TextBox> texts = WorldTextBoxes(scene.m_pRenderer);
     if (options.kind == CPlotScene::kQtlLinks) {

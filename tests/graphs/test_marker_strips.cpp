@@ -91,21 +91,22 @@ TEST_F(SceneTest, GeneticMapStandsAColumnPerChromosome) {
   EXPECT_NEAR(bounds[0], 10.0 * cm, 1e-4);
   EXPECT_NEAR(bounds[1], 20.0 * cm, 1e-4);
   // Every marker has its position left of the strip (the first of each chromosome too) and its
-  // name right of it, at the marker's own height where the picture has room.
+  // name right of it, at the marker's own height where the picture has room: 13 pixels out (a
+  // tick of 3, a leader of 6 and 4 clear to the text).
   const auto zeros = LabelsWith(scene_.m_pRenderer, "0.0");
   ASSERT_EQ(zeros.size(), 2u);
   // (A text whose place touches a tick is nudged a pixel or so off it.)
   EXPECT_DOUBLE_EQ(zeros[1].x, 0.0);
-  EXPECT_NEAR(zeros[1].y, pitch - 11.0, 1.5);
+  EXPECT_NEAR(zeros[1].y, pitch - 13.0, 1.5);
   const auto tens = LabelsWith(scene_.m_pRenderer, "10.0");
   ASSERT_EQ(tens.size(), 2u);
   EXPECT_NEAR(tens[0].x, 10.0 * cm, 1e-4);
-  EXPECT_NEAR(tens[0].y, -11.0, 1.5);
+  EXPECT_NEAR(tens[0].y, -13.0, 1.5);
   EXPECT_NEAR(tens[1].x, 10.0 * cm, 1e-4);
   const auto c2m01 = LabelsWith(scene_.m_pRenderer, "C2M01");
   ASSERT_EQ(c2m01.size(), 1u);
   EXPECT_DOUBLE_EQ(c2m01[0].x, 0.0);
-  EXPECT_DOUBLE_EQ(c2m01[0].y, pitch + 6.0 + 11.0);
+  EXPECT_DOUBLE_EQ(c2m01[0].y, pitch + 6.0 + 13.0);
   const auto second = LabelsWith(scene_.m_pRenderer, "C2M02");
   ASSERT_EQ(second.size(), 1u);
   EXPECT_NEAR(second[0].x, 10.0 * cm, 1e-4);

@@ -118,7 +118,8 @@ class SizesThatDraw : public ::testing::Test {
 
   // Draws the graph at the size named and expects the picture to draw: the command accepts the
   // size and the picture it is about to write passes the check, its texts where the renderer
-  // places them (an independent measure of the boxes the check takes).
+  // places them (an independent measure of the boxes the check takes), and nothing touches a
+  // text in its pixels (an independent measure of the touches the check finds).
   static void ExpectDraws(CCoravelDoc& document, const std::string& graph, PictureSize size,
                           const std::string& labels, const std::string& where) {
     CPlotScene scene;
@@ -127,6 +128,10 @@ class SizesThatDraw : public ::testing::Test {
     EXPECT_EQ(SizeText(outcome.size), SizeText(size)) << where;
     RenderSceneRgb(scene, size.width, size.height);
     for (const std::string& fault : PictureFaults(scene)) ADD_FAILURE() << where << ": " << fault;
+    // What the pixels show, measured apart from the check.
+    for (const std::string& touch : picture_checks::TouchedTexts(scene, size.width, size.height)) {
+      ADD_FAILURE() << where << ": " << touch;
+    }
     std::multiset<std::string> measured, checked;
     for (const picture_checks::TextBox& t : picture_checks::WorldTextBoxes(scene.m_pRenderer)) {
       measured.insert(t.text + " " + std::to_string(std::lround(t.left)) + "," +
@@ -162,7 +167,7 @@ const char* const kPropertyGraphs[] = {"mi",        "qtl",   "mii2d",      "mii3
 // where the result needs more (17 chromosomes' profiles and the genetic map of the SNP examples
 // were refused at a size nobody gave; the 3D effect plot of 17 chromosomes was written with
 // hundreds of texts amiss): the command is never refused, and the picture it would write passes
-// the check.
+// the check and shows no text touched in its pixels.
 class DefaultCommand : public SizesThatDraw, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DefaultCommand, DrawsEveryGraphKind) {
@@ -189,6 +194,10 @@ TEST_P(DefaultCommand, DrawsEveryGraphKind) {
     EXPECT_EQ(scene.m_nWinWidth, outcome.size.width) << where;
     EXPECT_EQ(scene.m_nWinHeight, outcome.size.height) << where;
     for (const std::string& fault : PictureFaults(scene)) ADD_FAILURE() << where << ": " << fault;
+    for (const std::string& touch :
+         picture_checks::TouchedTexts(scene, outcome.size.width, outcome.size.height)) {
+      ADD_FAILURE() << where << ": " << touch;
+    }
   }
   // Every result has its profiles or maps, its marker strips and its effect plots at least.
   EXPECT_GE(drawn, 6) << GetParam();
