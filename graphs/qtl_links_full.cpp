@@ -88,9 +88,11 @@ void CPlotScene::DrawQtlLinksFull() {
   StartGraph();
   const TraitEffects* effects = CurrentEffects();
   const std::vector<int> intervals = ScannedIntervals();
-  // Links cross the rows of the chromosomes between their ends: a link that passes a marker's
-  // name keeps two pixels from it, so that its stroke, as drawn, touches no letter.
-  m_dTextLineClearance = 2.0;
+  // Links cross the rows of the chromosomes between their ends, and ticks stand beside the
+  // values of their neighbours: a line that passes a text keeps three pixels from its box, so
+  // that its stroke, as drawn, keeps a clear pixel from the letters wherever the text's place
+  // and the line round to whole pixels.
+  m_dTextLineClearance = 3.0;
 
   // The chromosomes: runs of consecutive interval numbers.
   std::vector<LinkChromosome> chromosomes;

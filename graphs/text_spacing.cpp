@@ -366,24 +366,36 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
       if (SegmentCrosses(segment, b.Grown())) return false;
     }
     // Where lines keep further off, a line that passes the text within the clearance does
-    // not let it stand there either; one that ends there (a tick at its value) does.
+    // not let it stand there either; one that ends there (a tick at its value) does, where it
+    // comes at the text head-on: without its last pixels within the clearance it stays clear
+    // of it. A tick that ends beside the text, having run along its side, does not ("|27.6").
     const double c = m_dTextLineClearance;
     const Box near = {b.left - c, b.right + c, b.bottom - c, b.top + c};
     const auto ends_near = [&near](double u, double v) {
       return u >= near.left && u <= near.right && v >= near.bottom && v <= near.top;
     };
+    const auto passes_near = [&](const std::array<double, 4>& segment) {
+      std::array<double, 4> s = segment;
+      const double length = std::hypot(s[2] - s[0], s[3] - s[1]);
+      const double cut = 2 * c + kLineClear;
+      const bool first = ends_near(s[0], s[1]), second = ends_near(s[2], s[3]);
+      if (first || second) {
+        if (length <= cut * ((first ? 1 : 0) + (second ? 1 : 0))) return false;
+        const double du = (s[2] - s[0]) / length * cut, dv = (s[3] - s[1]) / length * cut;
+        if (first) s = {s[0] + du, s[1] + dv, s[2], s[3]};
+        if (second) s = {s[0], s[1], s[2] - du, s[3] - dv};
+      }
+      return SegmentCrosses(s, near);
+    };
     for (const auto& [segment, reach] : line_segments) {
       // On every side of a text's letters a line keeps a row or column of pixels off (beside
       // them it would run along a digit and change it: "31.0" reads "81.0"; above or below it
       // would touch the letters).
-      if (SegmentCrosses(segment, {b.left - reach, b.right + reach, b.bottom - reach,
-                                   b.top + reach})) {
+      if (SegmentCrosses(segment,
+                         {b.left - reach, b.right + reach, b.bottom - reach, b.top + reach})) {
         return false;
       }
-      if (c > 0.0 && SegmentCrosses(segment, near) && !ends_near(segment[0], segment[1]) &&
-          !ends_near(segment[2], segment[3])) {
-        return false;
-      }
+      if (c > 0.0 && passes_near(segment)) return false;
     }
     return true;
   };
@@ -469,10 +481,10 @@ void CPlotScene::SpaceTexts(const std::array<double, 4>& frame) {
     // stacks beside the texts there without a leader.
     const Box crowd = {box.left - kNudge, box.right + kNudge, box.bottom - kNudge,
                        box.top + kNudge};
-    const bool stacked = covered(at) || std::any_of(placed.begin(), placed.end(),
-                                                    [&crowd](const Placed& other) {
-                                                      return other.text && crowd.Covers(other.box);
-                                                    });
+    const bool stacked =
+        covered(at) || std::any_of(placed.begin(), placed.end(), [&crowd](const Placed& other) {
+          return other.text && crowd.Covers(other.box);
+        });
     for (std::size_t k = 0; k < offsets.size(); ++k) {
       const auto [du, dv] = offsets[k];
       if (row_only && dv != 0.0) continue;

@@ -188,6 +188,61 @@ TEST_F(LinkPictures, GlyphsStandOnTheirPositions) {
   }
 }
 
+// The full link view of an F2 of 16 chromosomes that R/qtl simulated (QTL Cartographer dialect;
+// its result by `coravel run --format qtlcart --permutations 20 --gibbs 0`) with every text, at the size the release before drew it: every text clear of every line, as a
+// reader sees the pixels, and each support range's ends written next to their ticks. Before, the
+// ends "27.6" and "46.7" stood beside their ticks, touching them ("|27.6"), at every size up to
+// 4917 pixels wide, and the command drew the view only at 5607x4328 after two minutes.
+TEST_F(LinkPictures, FullViewOfSixteenChromosomesWithEveryTextDrawsAtAModestSize) {
+  const std::string base = CORAVEL_EXAMPLES "/../tests/data/graphs/sim_qtlcart/s16f2";
+  CCoravelDoc document;
+  document.m_nFormat = FileDialect::qtl_cartographer;
+  LoadResultWithFiles(base + ".crv", base + ".map", base + ".cro", document);
+  CPlotScene scene;
+  PlotOptions options;
+  try {
+    Draw(document, "linksfull", "1983x1531", "all", scene, options);
+  } catch (const UsageError& refusal) {
+    FAIL() << refusal.what();
+  }
+  const std::vector<std::string> touched = picture_checks::TouchedTexts(scene, 1983, 1531);
+  EXPECT_TRUE(touched.empty()) << touched.size() << " touches, first " << touched.front();
+  // Each range end's value within two text heights of its tick's end (below the QTL's glyph),
+  // or, at a marker's position, written once with the marker's name above the chromosome.
+  const std::vector<TextBox> texts = WorldTextBoxes(scene.m_pRenderer);
+  const TraitEffects& effects = document.m_pEffectReader->m_traits[0];
+  const double drop = scene.m_dEffectSize + 5.0 * scene.m_nZoomEffect;
+  int own = 0;
+  for (const QtlEffectRow& row : effects.qtl) {
+    const double y = 0.2 * (row.locus.chromosome - 1) * scene.m_dChrSpace - drop;
+    for (const double end : {row.locus.range_low, row.locus.range_high}) {
+      const std::string value = FormatOne(end);
+      const ScenePoint tick = scene.WorldToPixel({0, y, end * scene.m_dChrLength});
+      double nearest = 1e9;
+      bool with_marker = false;
+      for (const TextBox& t : texts) {
+        const std::size_t line = t.text.find('\n');
+        with_marker =
+            with_marker || (line != std::string::npos && t.text.substr(line + 1) == value);
+        if (t.text != value) continue;
+        const double dx = std::max({t.left - tick[0], 0.0, tick[0] - t.right});
+        const double dy = std::max({t.bottom - tick[1], 0.0, tick[1] - t.top});
+        nearest = std::min(nearest, std::hypot(dx, dy));
+      }
+      const std::string where =
+          "\"" + value + "\" of chromosome " + std::to_string(row.locus.chromosome);
+      if (nearest > 1e8) {
+        EXPECT_TRUE(with_marker) << where << " not written";
+        continue;
+      }
+      EXPECT_LE(nearest, 2 * 12.0) << where;
+      ++own;
+    }
+  }
+  // Five of the eight ends stand apart from the markers, "27.6" and "46.7" among them.
+  EXPECT_EQ(own, 5);
+}
+
 // No line, glyph, bar or surface under a text: the link views, the epistasis effect plot, the
 // 3D effect plot and the 3D epistasis map of examples with QTL on neighbouring markers, support
 // ranges ending at markers, environments and triplets, at three sizes, with the default texts and
@@ -217,8 +272,7 @@ TEST_P(LinkPicturesOfExample, NothingDrawnThroughATextAndAValueWrittenOnce) {
             if (std::string(graph) == "epi3d") continue;
             // A link view whose captions need a larger picture refuses this one, naming the
             // size it needs (a scan of dense markers with every marker's texts).
-            if (std::string(error.what()).find("; it draws at ") != std::string::npos)
-              continue;
+            if (std::string(error.what()).find("; it draws at ") != std::string::npos) continue;
             throw;
           }
           for (const std::string& text : StruckTexts(scene)) {
