@@ -146,6 +146,11 @@ std::string NoSizeText(const std::string& graph, const SizeSearch& search) {
       text += SizeText(search.steady_at[k]);
     }
     text += " pixels, which a larger picture does not mend (";
+  } else if (search.capped) {
+    // Stopped by the budget of the pictures it renders: only the pictures tried are known.
+    text = "The graph " + graph + " draws in none of the pictures of its shape tried up to " +
+           SizeText(search.last) +
+           " pixels, where the search stops: larger pictures take too long to check (";
   } else {
     text += " up to " + SizeText(search.last) + " pixels (";
   }
@@ -316,8 +321,10 @@ std::string PlotUsageText() {
          "                          two may draw too). Where the search finds none up to\n"
          "                          8192 pixels a side, or the same texts are struck alike\n"
          "                          as the picture grows to twice its size (a larger picture\n"
-         "                          does not mend that), the command refuses, naming what\n"
-         "                          keeps it from drawing and the --labels to leave out\n"
+         "                          does not mend that), or the pictures it renders would\n"
+         "                          pass 32 million pixels in all (it names the last one\n"
+         "                          tried), the command refuses, naming what keeps it from\n"
+         "                          drawing and the --labels to leave out\n"
          "  --labels LIST           texts that the graph settings leave off by default,\n"
          "                          joined by commas, or all or none (default: none):\n"
          "                          markers    every marker: effects, effects3d, linksfull;\n"

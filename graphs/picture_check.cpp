@@ -328,7 +328,7 @@ bool DrawGraph(int kind, CPlotScene& scene) {
 }
 
 SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
-                               const std::function<bool()>& draw) {
+                               const std::function<bool()>& draw, long long pixel_budget) {
   const int width = scene.m_nWinWidth, height = scene.m_nWinHeight;
   const bool drawn = scene.m_nKind == kind;
   from = {std::max(1, from.width), std::max(1, from.height)};
@@ -345,6 +345,10 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
   };
   // The texts struck in each picture rendered, by its scale.
   std::vector<std::pair<double, std::vector<std::string>>> rendered;
+  // The last picture rendered and what struck its texts: where the budget stops the search, the
+  // refusal names that picture, not a larger one only placed.
+  PictureSize last_rendered = {0, 0};
+  std::vector<std::string> last_struck;
   // The check in two parts: whether every text stands placed whole in the picture, apart from
   // the others (cheap: the drawing alone), and whether nothing drawn touches a text (dear: a
   // rendering of the picture, which grows with its pixels).
@@ -364,8 +368,20 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
   // that keeps its place against the text as the picture grows (a tick ending on its value, a
   // line through it): no larger picture mends it, and the search gives up there.
   const auto draws = [&](double scale) {
-    if (!placed(scale)) return false;
+    if (search.capped) return false;
     const PictureSize size = Scaled(from, scale);
+    // The first picture rendered is always checked; beyond it, the pictures rendered keep
+    // within the budget of pixels, so that a search in which the touches move with the size (and
+    // so are never struck alike) ends within seconds on any graph, on every machine alike.
+    const long long area = static_cast<long long>(size.width) * size.height;
+    if (search.rendered_pixels > 0 && search.rendered_pixels + area > pixel_budget) {
+      search.capped = true;
+      search.last = last_rendered;
+      search.faults = last_struck;
+      return false;
+    }
+    if (!placed(scale)) return false;
+    search.rendered_pixels += area;
     std::vector<std::string> struck = StruckTexts(scene);
     if (struck.empty()) return true;
     if (!search.steady) {
@@ -386,15 +402,17 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
     }
     rendered.emplace_back(scale, struck);
     for (std::string& text : struck) text += " struck";
+    last_rendered = size;
+    last_struck = struck;
     return failed(size, std::move(struck));
   };
-  const auto steady = [&] { return search.steady; };
+  const auto steady = [&] { return search.steady || search.capped; };
   const auto never = [] { return false; };
   // The largest scale of the shape: its longer side at the largest side a picture may have.
   const double last = static_cast<double>(kLargestPictureSide) / std::max(from.width, from.height);
   if (draws(1.0)) {
     search.found = from;
-  } else if (!search.steady) {
+  } else if (!search.steady && !search.capped) {
     // The first size to try: the first of the shape at which the result's cells, chromosomes
     // and captions may fit, a step above `from` at least.
     const PictureSize floor = scene.SmallestPictureOf(kind);
@@ -404,11 +422,12 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
     // where something touches a text there, the search goes on upward with the whole check.
     double scale = UpwardSearch(1.0, first, last, placed, never, from);
     if (scale > 0.0 && !draws(scale)) {
-      scale = search.steady ? 0.0 : UpwardSearch(scale, scale * kStep, last, draws, steady, from);
+      scale = steady() ? 0.0 : UpwardSearch(scale, scale * kStep, last, draws, steady, from);
     }
     if (scale > 0.0) {
       search.found = Scaled(from, scale);
       search.steady = false;
+      search.capped = false;
     }
   }
   if (search.found.width > 0) search.faults.clear();

@@ -75,9 +75,13 @@ bool DrawGraph(int kind, CPlotScene& scene);
 // pixels in two pictures that it renders, the second twice the size of the first or more: what
 // strikes them keeps its
 // place against them as the picture grows (a tick ending on its value, a line through a text),
-// which no larger picture mends. The size found has been drawn and checked. The scene is left as it
-// was found: its picture size is given back and, when a graph was drawn before, the graph is drawn
-// again at that size (a caller that renders the scene into a window of its own renders it again).
+// which no larger picture mends. Nor does it render pictures without end where what strikes the
+// texts moves with the size: the pictures it renders for the check add up to kSearchPixelBudget
+// pixels at most (the first whatever its size), and where the next would pass that, the search
+// stops at the last one rendered (`capped`). The size found has been drawn and checked. The
+// scene is left as it was found: its picture size is given back and, when a graph was drawn
+// before, the graph is drawn again at that size (a caller that renders the scene into a window
+// of its own renders it again).
 struct SizeSearch {
   PictureSize found = {0, 0};  // {0, 0} when no size draws
   // Where none draws: the last size tried and what keeps it from drawing, one line each.
@@ -87,12 +91,24 @@ struct SizeSearch {
   // (`last` the second).
   bool steady = false;
   std::vector<PictureSize> steady_at;
+  // Stopped by the budget of pixels: `last` the last picture rendered, none of those rendered
+  // up to it drawing.
+  bool capped = false;
+  // The pixels of the pictures rendered for the check (each counted once).
+  long long rendered_pixels = 0;
 };
+// The pixels that the pictures rendered by one search for the check may add up to (the first is
+// checked whatever its size; each is rendered twice, with its texts and without, and counted
+// once): the default commands of the examples and of simulated genomes of 16 to 19 chromosomes
+// take up to 22 million, the full link view of the densest example with all its texts 28
+// million; a few seconds of rendering.
+constexpr long long kSearchPixelBudget = 32LL * 1000 * 1000;
 SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from);
 // The same search for a scene drawn by `draw` at the scene's picture size (false: nothing to
-// draw); kind gives the floor of the sizes.
+// draw); kind gives the floor of the sizes, pixel_budget the pixels of the pictures rendered.
 SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
-                               const std::function<bool()>& draw);
+                               const std::function<bool()>& draw,
+                               long long pixel_budget = kSearchPixelBudget);
 
 // The size that SearchSizeThatDraws finds; {0, 0} when none.
 PictureSize FirstSizeThatDraws(CPlotScene& scene, int kind, PictureSize from);

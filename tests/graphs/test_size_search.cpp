@@ -130,6 +130,60 @@ TEST_F(SizeSearchTest, ALineThroughATextDrawsAtNoSizeAndTheSearchGivesUpBelowThr
                 fault + ")");
 }
 
+// A scene made by hand whose touch moves with the size: the text "35.0" with a line through its
+// middle that turns from upright in the picture of 833 pixels' width towards level as the
+// picture widens (at 90 x 833 / width degrees), so that it strikes the text by other pixels in
+// every picture, never alike. No size draws, and the search does not give up on a steady
+// touch: it stops where the pictures it has rendered would pass its budget of pixels (here 12
+// million: the size asked, 847x654 where every text first stands placed, then 1058x817,
+// 1322x1021, 1653x1276 and 2066x1595, the last two and a half times the second, where a touch
+// that kept its place would have been struck alike), far below the largest picture, and the
+// refusal names only the last picture tried.
+TEST_F(SizeSearchTest, ATouchMovingWithTheSizeStopsTheSearchAtItsBudgetOfPixels) {
+  CPlotScene scene;
+  std::vector<PictureSize> drawn;
+  const auto draw = [&scene, &drawn] {
+    drawn.push_back({scene.m_nWinWidth, scene.m_nWinHeight});
+    const double turn = 3.14159265358979 / 2 * 833.0 / std::max(833, scene.m_nWinWidth);
+    const double up = 0.4 * std::sin(turn), right = 0.4 * std::cos(turn);
+    // Short lines above and below the text give the drawing its extent, the same at any size.
+    DrawByHand(
+        scene,
+        {{-up, -right, 0, up, right, 0}, {-0.5, 1, 0, 0.5, 1, 0}, {-0.5, -1, 0, 0.5, -1, 0}});
+    return true;
+  };
+  const PictureSize from = {833, 643};
+  scene.m_nWinWidth = from.width;
+  scene.m_nWinHeight = from.height;
+  constexpr long long kBudget = 12000000;
+  const SizeSearch search = SearchSizeThatDraws(scene, CPlotScene::kNone, from, draw, kBudget);
+  EXPECT_EQ(SizeText(search.found), "0x0");
+  EXPECT_FALSE(search.steady);
+  EXPECT_TRUE(search.capped);
+  EXPECT_EQ(SizeText(search.last), "2066x1595");
+  const long long rendered =
+      833LL * 643 + 847LL * 654 + 1058LL * 817 + 1322LL * 1021 + 1653LL * 1276 + 2066LL * 1595;
+  EXPECT_EQ(search.rendered_pixels, rendered);
+  EXPECT_LE(rendered, kBudget);
+  // The next size of the search, 3228x2491, would pass the budget: never drawn.
+  EXPECT_GT(rendered + 3228LL * 2491, kBudget);
+  for (const PictureSize& size : drawn) EXPECT_LE(size.width, 2066) << SizeText(size);
+  EXPECT_EQ(scene.m_nWinWidth, from.width);
+  EXPECT_EQ(scene.m_nWinHeight, from.height);
+  ASSERT_EQ(search.faults.size(), 1u);
+  const std::string& fault = search.faults.front();
+  EXPECT_EQ(fault.rfind("\"35.0\" (", 0), 0u) << fault;
+  EXPECT_NE(fault.find(" pixels) struck"), std::string::npos) << fault;
+  EXPECT_EQ(NoSizeText("mi", search),
+            "The graph mi draws in none of the pictures of its shape tried up to 2066x1595 "
+            "pixels, where the search stops: larger pictures take too long to check (1 text "
+            "amiss, first " +
+                fault + ")");
+  // The budget of the plot command is the one its help names.
+  EXPECT_EQ(kSearchPixelBudget, 32000000);
+  EXPECT_NE(PlotUsageText().find("pass 32 million pixels in all"), std::string::npos);
+}
+
 // The same scene without the line draws at the size asked.
 TEST_F(SizeSearchTest, TheTextAloneDrawsAtTheSizeAsked) {
   CPlotScene scene;
