@@ -2,7 +2,9 @@
 #include "gui/graph_view.h"
 
 #include <QVTKOpenGLNativeWidget.h>
+#include <vtkCamera.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRenderer.h>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -22,6 +24,7 @@
 #include "graphs/bmp_file.h"
 #include "graphs/picture_check.h"
 #include "graphs/scene_picture.h"
+#include "graphs/size_search_steps.h"
 #include "gui/project_document.h"
 #include "gui/shell_hooks.h"
 #include "numerics/error.h"
@@ -38,6 +41,10 @@ constexpr double kWholePageView = 560.0;
 // How long the view waits after a resize before it draws the graph again: a window dragged to
 // a new size is drawn once it stops.
 constexpr int kRefitDelayMs = 60;
+
+// How often a search for the size a graph needs looks whether the modal dialog in front of it has
+// closed.
+constexpr int kModalWaitMs = 100;
 
 }  // namespace
 
@@ -90,7 +97,20 @@ CCoravelView::CCoravelView(ProjectDocument& document, QWidget* parent)
   refit_ = new QTimer(this);
   refit_->setSingleShot(true);
   refit_->setInterval(kRefitDelayMs);
-  connect(refit_, &QTimer::timeout, this, [this] { Refit(); });
+  connect(refit_, &QTimer::timeout, this, [this] {
+    if (Fit()) Refresh();
+  });
+  // The search takes a size at each turn of the event loop, and waits while a modal dialog is
+  // in front: a dialog shown halfway through a change of the document sees it unchanged.
+  step_ = new QTimer(this);
+  step_->setSingleShot(true);
+  connect(step_, &QTimer::timeout, this, [this] {
+    if (QApplication::activeModalWidget() != nullptr) {
+      step_->start(kModalWaitMs);
+      return;
+    }
+    if (StepFit()) Refresh();
+  });
 }
 
 CCoravelView::~CCoravelView() {
@@ -141,18 +161,10 @@ void CCoravelView::DrawQuietly(const QSize& size) {
   drawn_size_ = QSize(scene.m_nWinWidth, scene.m_nWinHeight);
 }
 
-QSize CCoravelView::NeededSize(const QSize& view) {
-  CPlotScene& scene = document_.m_scene;
-  const PictureSize from = {std::max(view.width(), 1), std::max(view.height(), 1)};
-  const PictureSize found = FirstSizeThatDraws(scene, scene.m_nKind, from);
-  // The search leaves the scene drawn again at its own size.
-  ++quiet_draws_;
-  drawn_size_ = QSize(scene.m_nWinWidth, scene.m_nWinHeight);
-  return found.width > 0 ? QSize(found.width, found.height) : QSize(from.width, from.height);
-}
-
 void CCoravelView::Refit() {
-  if (Fit()) Refresh();
+  bool drawn = Fit();
+  while (search_ != nullptr) drawn = StepFit() || drawn;
+  if (drawn) Refresh();
 }
 
 bool CCoravelView::Fit() {
@@ -165,35 +177,105 @@ bool CCoravelView::Fit() {
   const int draws_before = quiet_draws_;
   try {
     const QSize view = m_graphArea->size();
-    if (view != fitted_view_ || graph_count_ != fitted_count_) {
-      // A graph with many texts may be drawn at several sizes before one shows them all.
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      const struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-      } restore;
-      needed_ = NeededSize(view);
-      fitted_view_ = view;
-      fitted_count_ = graph_count_;
-      // A view smaller than the graph needs keeps the graph at that size and scrolls; a larger
-      // one gives the graph all of its room, down to its smallest picture when it shrinks.
-      const PictureSize smallest = scene.SmallestPictureOf(scene.m_nKind);
-      const bool scrolls = needed_.width() > view.width() || needed_.height() > view.height();
-      m_graph->setMinimumSize(scrolls ? needed_ : QSize(smallest.width, smallest.height));
-      // The scroll area gives the graph its new size at once.
-      QCoreApplication::sendPostedEvents(m_graphArea->viewport(), QEvent::LayoutRequest);
+    const bool searched = view == fitted_view_ && graph_count_ == fitted_count_;
+    const bool searching =
+        search_ != nullptr && view == search_view_ && graph_count_ == search_count_;
+    // Back at the size and graph of the last search: its outcome stands.
+    if (searched && search_ != nullptr) EndSearch();
+    if (!searched && !searching) {
+      // A graph new to the view is shown at the view's size while the search runs; on a resize
+      // the graph keeps the size it had.
+      if (graph_count_ != fitted_count_) {
+        const PictureSize smallest = scene.SmallestPictureOf(scene.m_nKind);
+        m_graph->setMinimumSize(smallest.width, smallest.height);
+        // The scroll area gives the graph its new size at once.
+        QCoreApplication::sendPostedEvents(m_graphArea->viewport(), QEvent::LayoutRequest);
+      }
+      search_ = std::make_unique<SizeSearchSteps>(
+          scene, scene.m_nKind, PictureSize{std::max(view.width(), 1), std::max(view.height(), 1)});
+      search_view_ = view;
+      search_count_ = graph_count_;
+      search_kind_ = scene.m_nKind;
+      fit_steps_ = 0;
+      m_graph->setCursor(Qt::BusyCursor);
+      step_->start(0);
     }
     const QSize size(std::max(m_graph->width(), 1), std::max(m_graph->height(), 1));
     if (size != drawn_size_) DrawQuietly(size);
-    fitting_ = false;
-    return quiet_draws_ != draws_before;
   } catch (const Error& error) {
     // A graph that cannot be drawn keeps the picture it had.
-    fitting_ = false;
+    EndSearch();
     fitted_count_ = graph_count_;
     drawn_size_ = m_graph->size();
     ShowMessage(error.what());
+  }
+  fitting_ = false;
+  return quiet_draws_ != draws_before;
+}
+
+bool CCoravelView::StepFit() {
+  if (search_ == nullptr) return false;
+  CPlotScene& scene = document_.m_scene;
+  // A graph of another kind drawn since the search began (none shown): its own search follows
+  // when it is shown.
+  if (scene.m_nKind != search_kind_) {
+    EndSearch();
     return false;
   }
+  fitting_ = true;
+  const int draws_before = quiet_draws_;
+  bool ended = false;
+  // The camera of the picture shown, which the user may have turned or moved since it was drawn.
+  const QSize shown = drawn_size_;
+  auto camera = vtkSmartPointer<vtkCamera>::New();
+  camera->DeepCopy(scene.m_pRenderer->GetActiveCamera());
+  try {
+    search_->Step();
+    fit_steps_ = search_->Tried();
+    if (search_->Done()) {
+      const PictureSize found = search_->Result().found;
+      needed_ = found.width > 0 ? QSize(found.width, found.height) : search_view_;
+      fitted_view_ = search_view_;
+      fitted_count_ = search_count_;
+      EndSearch();
+      ended = true;
+      // A view smaller than the graph needs keeps the graph at that size and scrolls; a larger
+      // one gives the graph all of its room, down to its smallest picture when it shrinks.
+      const PictureSize smallest = scene.SmallestPictureOf(scene.m_nKind);
+      const QSize view = m_graphArea->size();
+      const bool scrolls = needed_.width() > view.width() || needed_.height() > view.height();
+      m_graph->setMinimumSize(scrolls ? needed_ : QSize(smallest.width, smallest.height));
+      QCoreApplication::sendPostedEvents(m_graphArea->viewport(), QEvent::LayoutRequest);
+    }
+    // The step drew the graph at the size it tried: the picture shown is drawn again as it was,
+    // seen as it was, or at the size found.
+    const QSize size(std::max(m_graph->width(), 1), std::max(m_graph->height(), 1));
+    if (size != drawn_size_ || QSize(scene.m_nWinWidth, scene.m_nWinHeight) != size) {
+      DrawQuietly(size);
+      if (size == shown) scene.m_pRenderer->GetActiveCamera()->DeepCopy(camera);
+    }
+  } catch (const Error& error) {
+    // A graph that cannot be drawn at a size tried keeps the picture it had.
+    EndSearch();
+    ended = true;
+    fitted_view_ = search_view_;
+    fitted_count_ = search_count_;
+    try {
+      DrawQuietly(m_graph->size());
+    } catch (const Error&) {
+      drawn_size_ = m_graph->size();
+    }
+    ShowMessage(error.what());
+  }
+  fitting_ = false;
+  if (search_ != nullptr) step_->start(0);
+  return ended && quiet_draws_ != draws_before;
+}
+
+void CCoravelView::EndSearch() {
+  search_.reset();
+  step_->stop();
+  m_graph->setCursor(m_graph->defaultCursor());
 }
 
 void CCoravelView::ShowStatus(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 #include <QStackedWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class QScrollArea;
 class QTimer;
 class QVTKOpenGLNativeWidget;
 class ProjectDocument;
+class SizeSearchSteps;
 
 // The size of the printed picture for a graph of w x h pixels on a page of page_w x page_h
 // printer pixels with dpi_x, dpi_y pixels per inch: as large as the page allows with the
@@ -64,19 +66,22 @@ class CCoravelView : public QStackedWidget {
   QImage PrintedPicture(int page_width, int page_height, int dpi_x, int dpi_y);
   // Draws the graph on one page of the printer, at the top left of its printable area.
   void PrintGraph(QPrinter* printer);
-  // Fits the graph to the view: the picture takes the size the graph needs for a view of this
-  // size (NeededSize), or the whole view where that is larger, and the graph is drawn again,
-  // framed for it, when its picture has changed size. The view does this by itself shortly after
-  // every resize.
+  // Fits the graph to the view at once: the picture takes the size the graph needs for a view
+  // of this size, or the whole view where that is larger, and the graph is drawn again, framed
+  // for it, when its picture has changed size. A search for that size under way is finished
+  // first, so that a picture taken or printed shows the graph as the finished search gives it.
   void Refit();
-  // The size of picture the graph shown needs in a view of the given size: the view's size
-  // when its picture draws (every text of the graph and its labels shown whole where a reader
-  // looks for it, nothing drawn into one), else the size of the view's shape that the search
-  // upward from it finds to draw, as the plot command finds it for the same graph and label set
-  // (SearchSizeThatDraws); the view's size when the search finds none (it gives up within a few
-  // pictures where a text is struck alike as the picture grows). Draws the scene at the sizes it
-  // tries.
-  QSize NeededSize(const QSize& view);
+  // A search for the size the graph shown needs is under way. The view looks for that size by
+  // itself, a size at a time, whenever it shows a new graph and shortly after a resize, and
+  // answers the keys and the mouse between the sizes: the graph is shown at the view's size
+  // meanwhile (its size before, on a resize), and takes the size found at the end. The size is the
+  // view's size when its picture draws (every text of the graph and its labels shown whole where
+  // a reader looks for it, nothing drawn into one), else the size of the view's shape that the
+  // search upward from it finds to draw, as the plot command finds it for the same graph and label
+  // set (SearchSizeThatDraws); the view's size when the search finds none.
+  bool Fitting() const { return search_ != nullptr; }
+  // The sizes tried by the search under way, or by the last one.
+  int FitSteps() const { return fit_steps_; }
 
   // The graph's page: the render window's widget in a scroll area, which shows scroll bars
   // while the view is smaller than the size its graph needs.
@@ -92,8 +97,16 @@ class CCoravelView : public QStackedWidget {
   void ShowFile(const std::string& path);
   void ShowStatus(const std::string& text);
 
-  // Refit without the rendering: true when the graph was drawn again.
+  // Starts the search for the size the graph needs where the view's size or its graph has
+  // changed since the last one, without waiting for it; draws the graph for the size of its
+  // picture. True when the graph was drawn again.
   bool Fit();
+  // Tries the next size of the search under way, then draws the graph shown again at its own
+  // size; at the end of the search the picture takes the size found. True when the picture shown
+  // was drawn anew.
+  bool StepFit();
+  // Ends the search under way without its outcome.
+  void EndSearch();
   // Draws the scene's graph for a picture of the size without telling the views.
   void DrawQuietly(const QSize& size);
 
@@ -106,9 +119,17 @@ class CCoravelView : public QStackedWidget {
   int fitted_count_ = -1;
   QSize fitted_view_;
   QSize needed_;
-  // Inside Refit: the scene's drawings are the view's own; they are counted.
+  // Inside Fit and StepFit: the scene's drawings are the view's own; they are counted.
   bool fitting_ = false;
   int quiet_draws_ = 0;
-  // Refits the graph once a burst of resizes is over.
+  // Fits the graph once a burst of resizes is over.
   QTimer* refit_ = nullptr;
+  // The search under way, for the view's size and graph count it started at and the kind of that
+  // graph; the timer that takes its next step.
+  std::unique_ptr<SizeSearchSteps> search_;
+  QSize search_view_;
+  int search_count_ = -1;
+  int search_kind_ = 0;
+  int fit_steps_ = 0;
+  QTimer* step_ = nullptr;
 };

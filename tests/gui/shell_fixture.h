@@ -7,16 +7,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gui/child_frame.h"
 #include "gui/coravel_app.h"
 #include "gui/file_dialogs.h"
+#include "gui/graph_view.h"
 #include "gui/left_view.h"
 #include "gui/main_frame.h"
 #include "gui/run_options_sheet.h"
@@ -110,6 +114,17 @@ class Shell : public ::testing::Test {
     return QTest::qWaitFor([this] { return !main->RunActive(); }, seconds * 1000);
   }
 
+  // Opens a stored result with its map and data (the answer of "Import Files") in a new project
+  // window, which becomes the active one.
+  CChildFrame* OpenStoredResult(const std::vector<std::string>& files) {
+    app.OnFileOpen();
+    CChildFrame* frame = main->ActiveProject();
+    import_answers.push_back(files);
+    frame->m_tree->setCurrentItem(frame->m_tree->m_hProject);
+    QCoreApplication::processEvents();
+    return frame;
+  }
+
   static std::vector<std::string> Captions(const CChildFrame* frame) {
     std::vector<std::string> captions;
     for (const QString& caption : frame->m_tree->Captions())
@@ -125,6 +140,50 @@ class Shell : public ::testing::Test {
   std::vector<std::vector<std::string>> source_answers, import_answers;
   int source_dialogs = 0, import_dialogs = 0, option_sheets = 0;
 };
+
+// Presses a key for the widget that has the keyboard focus, as the keyboard does; false when no
+// widget of the program has it.
+inline bool PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return false;
+  QTest::keyClick(focus, key, modifiers);
+  QTest::qWait(10);
+  return true;
+}
+
+// Answers the modal dialog by keys once it has the keyboard (within 5 seconds): answer gets the
+// dialog and the widget with the focus. When the dialog never has the keyboard it is rejected
+// without a key and answered stays false.
+class AnswerInDialog : public QObject {
+ public:
+  explicit AnswerInDialog(std::function<void(QDialog&, QWidget&)> answer) {
+    timer_.setInterval(50);
+    connect(&timer_, &QTimer::timeout, this, [this, answer] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QWidget* focus = QApplication::focusWidget();
+      if (dialog != nullptr && focus != nullptr && focus->window() == dialog) {
+        timer_.stop();
+        answered = true;
+        answer(*dialog, *focus);
+      } else if (++ticks_ > 100 && dialog != nullptr) {
+        timer_.stop();
+        dialog->reject();
+      }
+    });
+    timer_.start();
+  }
+  bool answered = false;
+
+ private:
+  QTimer timer_;
+  int ticks_ = 0;
+};
+
+// Lets the view end its search for the size its graph needs (the view looks for it a size at a
+// time, between the events it answers); false when it has not ended within ten minutes.
+inline bool WaitForFit(const CCoravelView& view) {
+  return QTest::qWaitFor([&view] { return !view.Fitting(); }, 600000);
+}
 
 // The text of a result file without its "Time used: " line, which counts wall-clock seconds.
 inline std::string WithoutTimeUsed(const std::string& text) {

@@ -400,6 +400,7 @@ TEST_F(GraphView, TileAndResizeFrameTheGraphAsAPictureOfThatSize) {
   const auto expect_fitted = [&](int kind) {
     SCOPED_TRACE("plot kind " + std::to_string(kind) + ", round " + std::to_string(++round));
     QTest::qWait(300);
+    ASSERT_TRUE(WaitForFit(*view));
     const int width = view->m_graph->width(), height = view->m_graph->height();
     ASSERT_EQ(scene.m_nWinWidth, width);
     ASSERT_EQ(scene.m_nWinHeight, height);
@@ -459,6 +460,7 @@ TEST_F(GraphView, ASmallViewKeepsTheMapsSmallestPictureAndTheBarItsLabels) {
   Choose(frame, frame->m_tree->m_hMI);
   Choose(frame, frame->m_tree->m_hMII2D);
   QTest::qWait(300);
+  ASSERT_TRUE(WaitForFit(*view));
   EXPECT_EQ(bar_labels(), 5u);
   const PictureSize smallest = SmallestPicture(CPlotScene::kMII2D);
   app.OnFileNew();
@@ -469,6 +471,7 @@ TEST_F(GraphView, ASmallViewKeepsTheMapsSmallestPictureAndTheBarItsLabels) {
   QTest::qWait(400);
   main->m_mdi->setActiveSubWindow(frame);
   QTest::qWait(300);
+  ASSERT_TRUE(WaitForFit(*view));
   EXPECT_LT(view->width(), smallest.width) << "the view is not narrower than the map needs";
   const int width = view->m_graph->width(), height = view->m_graph->height();
   EXPECT_GE(width, smallest.width);
@@ -486,6 +489,7 @@ TEST_F(GraphView, ASmallViewKeepsTheMapsSmallestPictureAndTheBarItsLabels) {
   main->resize(1100, 800);
   tile->trigger();
   QTest::qWait(400);
+  ASSERT_TRUE(WaitForFit(*view));
   EXPECT_GT(view->m_graph->width(), smallest.width);
   EXPECT_EQ(scene.m_nWinWidth, view->m_graph->width());
   scene.Draw();

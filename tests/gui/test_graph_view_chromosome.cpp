@@ -41,6 +41,7 @@ class OneChromosome : public Shell {
   // and for the chromosome, its picture drawing.
   void ExpectShownWhole(int chromosome) {
     QTest::qWait(300);
+    ASSERT_TRUE(WaitForFit(*view));
     QScrollArea* area = view->m_graphArea;
     CPlotScene& scene = frame->m_doc.m_scene;
     EXPECT_EQ(scene.m_nChrChoice, chromosome);

@@ -305,18 +305,6 @@ QAction* CloseCommand(CMainFrame* main) {
   return nullptr;
 }
 
-// Opens the stored result of the example in a new project window, which becomes the active one.
-CChildFrame* OpenStoredResult(CCoravelApp& app, CMainFrame* main,
-                              std::vector<std::vector<std::string>>& import_answers,
-                              const std::vector<std::string>& files) {
-  app.OnFileOpen();
-  CChildFrame* frame = main->ActiveProject();
-  import_answers.push_back(files);
-  frame->m_tree->setCurrentItem(frame->m_tree->m_hProject);
-  QCoreApplication::processEvents();
-  return frame;
-}
-
 // Closing a project, or cancelling the set-up of a new one, brings forward the project the user
 // worked in last before it, not the oldest (the empty project of the start). Each attempt opens
 // the projects it needs, so that an attempt taken again starts afresh.
@@ -328,7 +316,7 @@ TEST_F(Shell, ClosingAProjectBringsTheProjectUsedLastBeforeItForward) {
   CChildFrame* empty = main->ActiveProject();
   QAction* close = CloseCommand(main);
   ASSERT_NE(close, nullptr);
-  const auto open = [&] { return OpenStoredResult(app, main, import_answers, files); };
+  const auto open = [&] { return OpenStoredResult(files); };
 
   // Used in the order empty, third, first, second: closing the second brings the first, then
   // closing the first brings the third.
@@ -378,16 +366,6 @@ TEST_F(Shell, ClosingAProjectBringsTheProjectUsedLastBeforeItForward) {
   }
 }
 
-// Presses a key for the widget that has the keyboard focus, as the keyboard does; false when no
-// widget of the program has it.
-bool PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* focus = QApplication::focusWidget();
-  if (focus == nullptr) return false;
-  QTest::keyClick(focus, key, modifiers);
-  QTest::qWait(10);
-  return true;
-}
-
 // The widgets that take the focus as Tab (or Shift+Tab) is pressed, in order, until the focus
 // is back where it started (at most 16 presses).
 std::vector<QWidget*> TabWalk(Qt::Key key) {
@@ -409,8 +387,7 @@ TEST_F(Shell, TabAndShiftTabReachTheSelectorsFromTheTreeAndTheGraph) {
       std::string(CORAVEL_EXAMPLES "/../tests/example_results/") + example + ".own.crv",
       result_path);
   CChildFrame* empty = main->ActiveProject();
-  CChildFrame* opened =
-      OpenStoredResult(app, main, import_answers, {result_path, map_path, data_path});
+  CChildFrame* opened = OpenStoredResult({result_path, map_path, data_path});
   ASSERT_TRUE(messages.empty()) << messages.front();
   ASSERT_NE(opened, empty);
   QWidget* const tree = opened->m_tree;
@@ -468,34 +445,6 @@ TEST_F(Shell, TabAndShiftTabReachTheSelectorsFromTheTreeAndTheGraph) {
   EXPECT_EQ(opened->m_doc.m_scene.m_nChrChoice, 1);
   ExpectInFront(main, opened);
 }
-
-// Answers the modal dialog by keys once it has the keyboard (within 5 seconds): answer gets the
-// dialog and the widget with the focus. When the dialog never has the keyboard it is rejected
-// without a key and answered stays false.
-class AnswerInDialog : public QObject {
- public:
-  explicit AnswerInDialog(std::function<void(QDialog&, QWidget&)> answer) {
-    timer_.setInterval(50);
-    connect(&timer_, &QTimer::timeout, this, [this, answer] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      QWidget* focus = QApplication::focusWidget();
-      if (dialog != nullptr && focus != nullptr && focus->window() == dialog) {
-        timer_.stop();
-        answered = true;
-        answer(*dialog, *focus);
-      } else if (++ticks_ > 100 && dialog != nullptr) {
-        timer_.stop();
-        dialog->reject();
-      }
-    });
-    timer_.start();
-  }
-  bool answered = false;
-
- private:
-  QTimer timer_;
-  int ticks_ = 0;
-};
 
 // The main window takes the keyboard focus when it first shows, with no window manager to give
 // it, and takes it back when a dialog closes. By keys alone: Ctrl+O makes a project to open, the
