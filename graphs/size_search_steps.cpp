@@ -29,11 +29,12 @@ bool TooLarge(PictureSize size) {
 }  // namespace
 
 SizeSearchSteps::SizeSearchSteps(CPlotScene& scene, int kind, PictureSize from,
-                                 std::function<bool()> draw)
+                                 std::function<bool()> draw, long long pixel_budget)
     : scene_(scene),
       kind_(kind),
       from_{std::max(1, from.width), std::max(1, from.height)},
-      draw_(std::move(draw)) {
+      draw_(std::move(draw)),
+      pixel_budget_(pixel_budget) {
   // A picture below the floor of its kind is too small to read, whatever its texts; an
   // interaction map gives every pair of intervals its pixel.
   const bool map = kind == CPlotScene::kMII2D || kind == CPlotScene::kMII3D;
@@ -121,8 +122,19 @@ bool SizeSearchSteps::Placed(double scale) {
 }
 
 bool SizeSearchSteps::Draws(double scale) {
-  if (!Placed(scale)) return false;
+  if (capped_) return false;
   const PictureSize size = Scaled(from_, scale);
+  // The first picture rendered is always checked; beyond it, the pictures rendered keep within
+  // the budget of pixels.
+  const long long area = static_cast<long long>(size.width) * size.height;
+  if (rendered_pixels_ > 0 && rendered_pixels_ + area > pixel_budget_) {
+    capped_ = true;
+    search_.last = last_rendered_;
+    search_.faults = last_struck_;
+    return false;
+  }
+  if (!Placed(scale)) return false;
+  rendered_pixels_ += area;
   std::vector<std::string> struck = StruckTexts(scene_);
   if (struck.empty()) return true;
   // A text struck by the same pixels in two pictures, the second twice the size of the first
@@ -146,6 +158,8 @@ bool SizeSearchSteps::Draws(double scale) {
   }
   rendered_.emplace_back(scale, struck);
   for (std::string& text : struck) text += " struck";
+  last_rendered_ = size;
+  last_struck_ = struck;
   return Failed(size, std::move(struck));
 }
 
@@ -153,6 +167,7 @@ void SizeSearchSteps::Finish(double scale) {
   if (scale > 0.0) {
     search_.found = Scaled(from_, scale);
     search_.steady = false;
+    capped_ = false;
   }
   if (search_.found.width > 0) search_.faults.clear();
   phase_ = Phase::kDone;
@@ -167,7 +182,7 @@ bool SizeSearchSteps::Step() {
         if (Draws(1.0)) {
           search_.found = from_;
           Finish(0.0);
-        } else if (search_.steady) {
+        } else if (search_.steady || capped_) {
           Finish(0.0);
         } else {
           // The first size to try: the first of the shape at which the result's cells,
@@ -188,7 +203,7 @@ bool SizeSearchSteps::Step() {
         // there, the search goes on upward with the whole check.
         if (Draws(placed_at_)) {
           Finish(placed_at_);
-        } else if (search_.steady) {
+        } else if (search_.steady || capped_) {
           Finish(0.0);
         } else {
           upward_ = StartUpward(placed_at_, placed_at_ * kStep, last_);
@@ -197,7 +212,7 @@ bool SizeSearchSteps::Step() {
         break;
       case Phase::kDraws: {
         const bool passed = Draws(next_);
-        Record(upward_, next_, passed, !passed && search_.steady);
+        Record(upward_, next_, passed, !passed && (search_.steady || capped_));
         break;
       }
       case Phase::kDone:

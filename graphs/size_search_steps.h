@@ -11,12 +11,20 @@
 #include "graphs/picture_check.h"
 #include "graphs/plot_scene.h"
 
+// The pixels that the pictures rendered by one search for the check may add up to (the first is
+// checked whatever its size; each is rendered twice, with its texts and without, and counted
+// once): where the next picture would pass it, the search stops at the last one rendered, none
+// found. A graph whose touches move with the size (and so are never struck alike) is given up
+// within seconds, and no step renders a picture of more than this many pixels.
+constexpr long long kStepSearchPixelBudget = 32LL * 1000 * 1000;
+
 class SizeSearchSteps {
  public:
   // The search of SearchSizeThatDraws(scene, kind, from, draw): draw builds the graph in the
   // scene at the scene's picture size (false: nothing to draw). The scene and draw must outlive
   // the search's steps; nothing is drawn before the first step.
-  SizeSearchSteps(CPlotScene& scene, int kind, PictureSize from, std::function<bool()> draw);
+  SizeSearchSteps(CPlotScene& scene, int kind, PictureSize from, std::function<bool()> draw,
+                  long long pixel_budget = kStepSearchPixelBudget);
   // The same for the graph of the kind (DrawGraph).
   SizeSearchSteps(CPlotScene& scene, int kind, PictureSize from);
 
@@ -32,6 +40,11 @@ class SizeSearchSteps {
   int Tried() const { return tried_; }
   // The outcome once Done, as SearchSizeThatDraws gives it.
   const SizeSearch& Result() const { return search_; }
+  // Stopped by the budget of pixels: the outcome's `last` is the last picture rendered, none of
+  // those rendered up to it drawing.
+  bool Capped() const { return capped_; }
+  // The pixels of the pictures rendered for the check (each counted once).
+  long long RenderedPixels() const { return rendered_pixels_; }
 
  private:
   // The upward search of a scale that passes a test: scales a quarter apart for the first few,
@@ -62,6 +75,7 @@ class SizeSearchSteps {
   int kind_;
   PictureSize from_;
   std::function<bool()> draw_;
+  long long pixel_budget_;
   PictureSize least_;
   double last_;
   Phase phase_ = Phase::kFrom;
@@ -70,7 +84,12 @@ class SizeSearchSteps {
   // next.
   double next_ = 0.0, placed_at_ = 0.0;
   int tried_ = 0;
-  // The texts struck in each picture rendered, by its scale.
+  // The texts struck in each picture rendered, by its scale; the last picture rendered and what
+  // struck its texts, which a search stopped by the budget names.
   std::vector<std::pair<double, std::vector<std::string>>> rendered_;
+  PictureSize last_rendered_ = {0, 0};
+  std::vector<std::string> last_struck_;
+  long long rendered_pixels_ = 0;
+  bool capped_ = false;
   SizeSearch search_;
 };

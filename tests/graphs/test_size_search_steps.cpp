@@ -14,6 +14,7 @@
 #include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -157,6 +158,35 @@ TEST_F(SizeSearchStepsTest, ALineThroughATextGivesUpAtTheSameSizes) {
   EXPECT_TRUE(both.stepped.steady);
   // One step for each size drawn: none of the search's sizes was refused by its size alone.
   EXPECT_EQ(both.steps, static_cast<int>(both.stepped_sizes.size()));
+}
+
+// A budget of pixels of a little more than three pictures of the size asked: the search stops
+// where the next picture to render would pass it, at the last one rendered, none found.
+TEST_F(SizeSearchStepsTest, TheBudgetOfPixelsStopsTheSearchAtTheLastPictureRendered) {
+  CPlotScene scene;
+  std::vector<PictureSize> drawn;
+  const auto draw = [&] {
+    drawn.push_back({scene.m_nWinWidth, scene.m_nWinHeight});
+    DrawByHand(scene, {{0, -1, 0, 0, 1, 0}, {-0.5, 1, 0, 0.5, 1, 0}});
+    return true;
+  };
+  const long long budget = 400LL * 1000;
+  SizeSearchSteps steps(scene, CPlotScene::kNone, {400, 300}, draw, budget);
+  while (steps.Step()) {
+  }
+  const SizeSearch& search = steps.Result();
+  EXPECT_TRUE(steps.Capped());
+  EXPECT_FALSE(search.steady);
+  EXPECT_EQ(SizeText(search.found), "0x0");
+  EXPECT_LE(steps.RenderedPixels(), budget);
+  EXPECT_GT(steps.RenderedPixels() + 1.25 * 1.25 * search.last.width * search.last.height, budget);
+  // The last picture rendered, the text struck in it.
+  EXPECT_GT(search.last.width, 400);
+  EXPECT_NE(std::find_if(drawn.begin(), drawn.end(),
+                         [&](PictureSize size) { return SizeText(size) == SizeText(search.last); }),
+            drawn.end());
+  ASSERT_EQ(search.faults.size(), 1u);
+  EXPECT_EQ(search.faults.front().rfind("\"35.0\" (", 0), 0u) << search.faults.front();
 }
 
 // The text alone draws at the size asked, in one step.
