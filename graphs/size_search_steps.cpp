@@ -9,7 +9,8 @@ namespace {
 // The steps of SearchSizeThatDraws: a quarter larger each for the first few, then growing by a
 // quarter each up to doubling the size; the last step is halved until the size named is within
 // 3 percent of one that does not draw. The search gives up where the same texts are struck alike
-// in two pictures a step apart, the second twice the size of the first at least.
+// in two pictures a step apart, the second twice the size of the first at least, and stops where
+// the pictures it renders would pass its budget of pixels.
 constexpr double kStep = 1.25;
 constexpr int kSteadySteps = 3;
 constexpr double kLargestStep = 2.0;
@@ -122,19 +123,19 @@ bool SizeSearchSteps::Placed(double scale) {
 }
 
 bool SizeSearchSteps::Draws(double scale) {
-  if (capped_) return false;
+  if (search_.capped) return false;
   const PictureSize size = Scaled(from_, scale);
   // The first picture rendered is always checked; beyond it, the pictures rendered keep within
   // the budget of pixels.
   const long long area = static_cast<long long>(size.width) * size.height;
-  if (rendered_pixels_ > 0 && rendered_pixels_ + area > pixel_budget_) {
-    capped_ = true;
+  if (search_.rendered_pixels > 0 && search_.rendered_pixels + area > pixel_budget_) {
+    search_.capped = true;
     search_.last = last_rendered_;
     search_.faults = last_struck_;
     return false;
   }
   if (!Placed(scale)) return false;
-  rendered_pixels_ += area;
+  search_.rendered_pixels += area;
   std::vector<std::string> struck = StruckTexts(scene_);
   if (struck.empty()) return true;
   // A text struck by the same pixels in two pictures, the second twice the size of the first
@@ -167,7 +168,7 @@ void SizeSearchSteps::Finish(double scale) {
   if (scale > 0.0) {
     search_.found = Scaled(from_, scale);
     search_.steady = false;
-    capped_ = false;
+    search_.capped = false;
   }
   if (search_.found.width > 0) search_.faults.clear();
   phase_ = Phase::kDone;
@@ -182,7 +183,7 @@ bool SizeSearchSteps::Step() {
         if (Draws(1.0)) {
           search_.found = from_;
           Finish(0.0);
-        } else if (search_.steady || capped_) {
+        } else if (search_.steady || search_.capped) {
           Finish(0.0);
         } else {
           // The first size to try: the first of the shape at which the result's cells,
@@ -203,7 +204,7 @@ bool SizeSearchSteps::Step() {
         // there, the search goes on upward with the whole check.
         if (Draws(placed_at_)) {
           Finish(placed_at_);
-        } else if (search_.steady || capped_) {
+        } else if (search_.steady || search_.capped) {
           Finish(0.0);
         } else {
           upward_ = StartUpward(placed_at_, placed_at_ * kStep, last_);
@@ -212,7 +213,7 @@ bool SizeSearchSteps::Step() {
         break;
       case Phase::kDraws: {
         const bool passed = Draws(next_);
-        Record(upward_, next_, passed, !passed && (search_.steady || capped_));
+        Record(upward_, next_, passed, !passed && (search_.steady || search_.capped));
         break;
       }
       case Phase::kDone:

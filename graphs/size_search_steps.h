@@ -11,20 +11,13 @@
 #include "graphs/picture_check.h"
 #include "graphs/plot_scene.h"
 
-// The pixels that the pictures rendered by one search for the check may add up to (the first is
-// checked whatever its size; each is rendered twice, with its texts and without, and counted
-// once): where the next picture would pass it, the search stops at the last one rendered, none
-// found. A graph whose touches move with the size (and so are never struck alike) is given up
-// within seconds, and no step renders a picture of more than this many pixels.
-constexpr long long kStepSearchPixelBudget = 32LL * 1000 * 1000;
-
 class SizeSearchSteps {
  public:
-  // The search of SearchSizeThatDraws(scene, kind, from, draw): draw builds the graph in the
-  // scene at the scene's picture size (false: nothing to draw). The scene and draw must outlive
-  // the search's steps; nothing is drawn before the first step.
+  // The search of SearchSizeThatDraws(scene, kind, from, draw, pixel_budget): draw builds the graph
+  // in the scene at the scene's picture size (false: nothing to draw). The scene and draw must
+  // outlive the search's steps; nothing is drawn before the first step.
   SizeSearchSteps(CPlotScene& scene, int kind, PictureSize from, std::function<bool()> draw,
-                  long long pixel_budget = kStepSearchPixelBudget);
+                  long long pixel_budget = kSearchPixelBudget);
   // The same for the graph of the kind (DrawGraph).
   SizeSearchSteps(CPlotScene& scene, int kind, PictureSize from);
 
@@ -38,13 +31,8 @@ class SizeSearchSteps {
   bool Done() const { return phase_ == Phase::kDone; }
   // The sizes tried so far (drawn or refused by their size alone).
   int Tried() const { return tried_; }
-  // The outcome once Done, as SearchSizeThatDraws gives it.
+  // The outcome once Done, as SearchSizeThatDraws gives it (with the same budget of pixels).
   const SizeSearch& Result() const { return search_; }
-  // Stopped by the budget of pixels: the outcome's `last` is the last picture rendered, none of
-  // those rendered up to it drawing.
-  bool Capped() const { return capped_; }
-  // The pixels of the pictures rendered for the check (each counted once).
-  long long RenderedPixels() const { return rendered_pixels_; }
 
  private:
   // The upward search of a scale that passes a test: scales a quarter apart for the first few,
@@ -89,7 +77,5 @@ class SizeSearchSteps {
   std::vector<std::pair<double, std::vector<std::string>>> rendered_;
   PictureSize last_rendered_ = {0, 0};
   std::vector<std::string> last_struck_;
-  long long rendered_pixels_ = 0;
-  bool capped_ = false;
   SizeSearch search_;
 };

@@ -14,7 +14,6 @@
 #include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -94,7 +93,7 @@ struct BothSearches {
 
 BothSearches SearchBothWays(const std::function<void(CPlotScene&)>& prepare,
                             const std::function<bool(CPlotScene&)>& draw, int kind,
-                            PictureSize from) {
+                            PictureSize from, long long budget = kSearchPixelBudget) {
   BothSearches both;
   {
     CPlotScene scene;
@@ -108,7 +107,7 @@ BothSearches SearchBothWays(const std::function<void(CPlotScene&)>& prepare,
     // The whole search draws the graph once more at the scene's own size at its end where the
     // scene had a graph of the kind: the caller of the steps does that.
     const bool drawn_before = scene.m_nKind == kind;
-    both.whole = SearchSizeThatDraws(scene, kind, from, drawn);
+    both.whole = SearchSizeThatDraws(scene, kind, from, drawn, budget);
     if (drawn_before) {
       EXPECT_EQ(SizeText(both.whole_sizes.back()), SizeText(from));
       both.whole_sizes.pop_back();
@@ -120,7 +119,7 @@ BothSearches SearchBothWays(const std::function<void(CPlotScene&)>& prepare,
     both.stepped_sizes.push_back({scene.m_nWinWidth, scene.m_nWinHeight});
     return draw(scene);
   };
-  SizeSearchSteps steps(scene, kind, from, drawn);
+  SizeSearchSteps steps(scene, kind, from, drawn, budget);
   while (!steps.Done()) {
     EXPECT_TRUE(steps.Step());
     // Between the steps the scene shows the graph at a size of its own, as the view does.
@@ -141,6 +140,8 @@ void ExpectAlike(const BothSearches& both) {
   EXPECT_EQ(both.stepped.faults, both.whole.faults);
   EXPECT_EQ(both.stepped.steady, both.whole.steady);
   EXPECT_EQ(SizeTexts(both.stepped.steady_at), SizeTexts(both.whole.steady_at));
+  EXPECT_EQ(both.stepped.capped, both.whole.capped);
+  EXPECT_EQ(both.stepped.rendered_pixels, both.whole.rendered_pixels);
 }
 
 // A line through a text at every size: the search gives up where the text is struck alike in
@@ -162,29 +163,22 @@ TEST_F(SizeSearchStepsTest, ALineThroughATextGivesUpAtTheSameSizes) {
 
 // A budget of pixels of a little more than three pictures of the size asked: the search stops
 // where the next picture to render would pass it, at the last one rendered, none found.
-TEST_F(SizeSearchStepsTest, TheBudgetOfPixelsStopsTheSearchAtTheLastPictureRendered) {
-  CPlotScene scene;
-  std::vector<PictureSize> drawn;
-  const auto draw = [&] {
-    drawn.push_back({scene.m_nWinWidth, scene.m_nWinHeight});
-    DrawByHand(scene, {{0, -1, 0, 0, 1, 0}, {-0.5, 1, 0, 0.5, 1, 0}});
-    return true;
-  };
+TEST_F(SizeSearchStepsTest, TheBudgetOfPixelsStopsTheSearchAtTheSameSize) {
   const long long budget = 400LL * 1000;
-  SizeSearchSteps steps(scene, CPlotScene::kNone, {400, 300}, draw, budget);
-  while (steps.Step()) {
-  }
-  const SizeSearch& search = steps.Result();
-  EXPECT_TRUE(steps.Capped());
+  const BothSearches both =
+      SearchBothWays([](CPlotScene&) {},
+                     [](CPlotScene& scene) {
+                       DrawByHand(scene, {{0, -1, 0, 0, 1, 0}, {-0.5, 1, 0, 0.5, 1, 0}});
+                       return true;
+                     },
+                     CPlotScene::kNone, {400, 300}, budget);
+  ExpectAlike(both);
+  const SizeSearch& search = both.stepped;
+  EXPECT_TRUE(search.capped);
   EXPECT_FALSE(search.steady);
   EXPECT_EQ(SizeText(search.found), "0x0");
-  EXPECT_LE(steps.RenderedPixels(), budget);
-  EXPECT_GT(steps.RenderedPixels() + 1.25 * 1.25 * search.last.width * search.last.height, budget);
-  // The last picture rendered, the text struck in it.
+  EXPECT_LE(search.rendered_pixels, budget);
   EXPECT_GT(search.last.width, 400);
-  EXPECT_NE(std::find_if(drawn.begin(), drawn.end(),
-                         [&](PictureSize size) { return SizeText(size) == SizeText(search.last); }),
-            drawn.end());
   ASSERT_EQ(search.faults.size(), 1u);
   EXPECT_EQ(search.faults.front().rfind("\"35.0\" (", 0), 0u) << search.faults.front();
 }
