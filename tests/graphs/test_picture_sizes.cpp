@@ -219,41 +219,37 @@ INSTANTIATE_TEST_SUITE_P(Results, DefaultCommand, ::testing::ValuesIn(kAllResult
 
 // A size refused names a size of its shape that draws, and asking for it again finds it as it
 // is: the search from a named size stops there. Below the floor of a kind nothing draws.
-const SizeCase kNamedSizeCases[] = {{"bc1_epi", "linksfull", "all", {100, 100}},
-                                    {"bc1", "links", "all", {400, 300}},
-                                    {"bc1", "mi", "none", {345, 230}},
-                                    {"bc1", "mii2d", "none", {150, 400}}};
-
-class NamedSize : public SizesThatDraw, public ::testing::WithParamInterface<SizeCase> {};
-
-TEST_P(NamedSize, DrawsAndStaysNamed) {
-  const SizeCase& c = GetParam();
-  const std::string where = c.Where();
-  CCoravelDoc document;
-  Load(c.result, document);
-  CPlotScene scene;
-  const PlotOptions options = Options(c.graph, SizeText(c.asked), c.labels);
-  const Outcome outcome = Plot(document, options, scene);
-  PictureSize named = outcome.size;
-  if (outcome.refused) {
-    EXPECT_EQ(outcome.message, "The graph " + std::string(c.graph) + " does not draw at --size " +
-                                   SizeText(c.asked) + "; it draws at " + SizeText(named) +
-                                   " pixels (see coravel plot --help).");
-    EXPECT_TRUE(SameShape(named, c.asked)) << where << ": " << SizeText(named);
-    const PictureSize floor = SmallestPicture(options.kind);
-    EXPECT_TRUE(named.width >= floor.width && named.height >= floor.height) << where;
+TEST_F(SizesThatDraw, ANamedSizeDrawsAndStaysNamed) {
+  const SizeCase cases[] = {{"bc1_epi", "linksfull", "all", {100, 100}},
+                        {"bc1", "links", "all", {400, 300}},
+                        {"bc1", "mi", "none", {345, 230}},
+                        {"bc1", "mii2d", "none", {150, 400}}};
+  for (const SizeCase& c : cases) {
+    const std::string where = c.Where();
+    CCoravelDoc document;
+    Load(c.result, document);
+    CPlotScene scene;
+    const PlotOptions options = Options(c.graph, SizeText(c.asked), c.labels);
+    const Outcome outcome = Plot(document, options, scene);
+    PictureSize named = outcome.size;
+    if (outcome.refused) {
+      EXPECT_EQ(outcome.message, "The graph " + std::string(c.graph) +
+                                     " does not draw at --size " + SizeText(c.asked) +
+                                     "; it draws at " + SizeText(named) +
+                                     " pixels (see coravel plot --help).");
+      EXPECT_TRUE(SameShape(named, c.asked)) << where << ": " << SizeText(named);
+      const PictureSize floor = SmallestPicture(options.kind);
+      EXPECT_TRUE(named.width >= floor.width && named.height >= floor.height) << where;
+    }
+    ExpectDraws(document, c.graph, named, c.labels, where + " named " + SizeText(named));
+    // The search from the named size stops there and leaves the scene's size as it was.
+    CPlotScene again;
+    Plot(document, Options(c.graph, SizeText(named), c.labels), again);
+    const int width = again.m_nWinWidth;
+    EXPECT_EQ(SizeText(FirstSizeThatDraws(again, options.kind, named)), SizeText(named)) << where;
+    EXPECT_EQ(again.m_nWinWidth, width) << where;
   }
-  ExpectDraws(document, c.graph, named, c.labels, where + " named " + SizeText(named));
-  // The search from the named size stops there and leaves the scene's size as it was.
-  CPlotScene again;
-  Plot(document, Options(c.graph, SizeText(named), c.labels), again);
-  const int width = again.m_nWinWidth;
-  EXPECT_EQ(SizeText(FirstSizeThatDraws(again, options.kind, named)), SizeText(named)) << where;
-  EXPECT_EQ(again.m_nWinWidth, width) << where;
 }
-
-INSTANTIATE_TEST_SUITE_P(SizesThatDraw, NamedSize, ::testing::ValuesIn(kNamedSizeCases),
-                         SizeCaseName);
 
 // Ticks that ran through digits at sizes that were accepted ("31.0" read "81.0", "70.0" had a
 // tick down its "7", "11" of the 3D interaction map a tick through its "1", the box tops of the
