@@ -14,11 +14,15 @@ function(coravel_library name)
   endif()
 endfunction()
 
-# coravel_quick_test_build(TARGET): a test program compiles quickly. The code under test is
-# optimised in its libraries; the test sources themselves are compiled with light optimisation
-# in the release build (the sanitizer build's own level stays), and share a precompiled header
-# of GoogleTest and the standard library, which every one of them parses otherwise.
+# coravel_quick_test_build(TARGET [OWN_HEADER]): a test program compiles quickly. The code under
+# test is optimised in its libraries; the test sources themselves are compiled with light
+# optimisation in the release build (the sanitizer build's own level stays), and share a
+# precompiled header of GoogleTest and the standard library, which every one of them parses
+# otherwise. The header is compiled once, by the first test program, and the others use it; a
+# program compiled with other code-generation options (the desktop's tests, whose Qt asks for
+# position-independent code) cannot, and compiles its own (OWN_HEADER).
 function(coravel_quick_test_build target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_HEADER" "" "")
   if(NOT CORAVEL_SANITIZE)
     # At -O1 GCC 12 sees out-of-bounds copies and overflows inside the standard library's
     # inlined string concatenation, and uninitialised members in its regex automaton (its bugs
@@ -26,9 +30,17 @@ function(coravel_quick_test_build target)
     target_compile_options(${target} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow
                            -Wno-maybe-uninitialized)
   endif()
+  get_property(owner GLOBAL PROPERTY CORAVEL_TEST_HEADER_OWNER)
+  if(owner AND NOT arg_OWN_HEADER)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+    return()
+  endif()
   target_precompile_headers(${target} PRIVATE
     <gtest/gtest.h> <algorithm> <array> <cmath> <filesystem> <fstream> <functional> <map>
     <memory> <set> <sstream> <string> <utility> <vector>)
+  if(NOT owner AND NOT arg_OWN_HEADER)
+    set_property(GLOBAL PROPERTY CORAVEL_TEST_HEADER_OWNER ${target})
+  endif()
 endfunction()
 
 # coravel_test_folder(FOLDER LIBS...): one test program per folder of tests/, built from

@@ -21,7 +21,10 @@ for tool in cmake ninja; do
 done
 extra=()
 if [ "$kind" = "sanitize" ]; then
-  extra+=(-DCORAVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCORAVEL_BENCH=OFF)
+  # The sanitizers' reports need only the line tables of the debug information (the file and
+  # line of every frame); the full information takes a quarter of the build's compile time.
+  extra+=(-DCORAVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCORAVEL_BENCH=OFF
+          -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
 else
   extra+=(-DCMAKE_BUILD_TYPE=Release)
 fi

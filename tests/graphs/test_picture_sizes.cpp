@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -109,6 +110,14 @@ struct SizeCase {
            SizeText(asked);
   }
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.Where(); }
+
+// A case's name: "bc1_links_all_400x300".
+std::string SizeCaseName(const ::testing::TestParamInfo<SizeCase>& info) {
+  const SizeCase& c = info.param;
+  return std::string(c.result) + "_" + c.graph + "_" + c.labels + "_" + SizeText(c.asked);
+}
 
 class SizesThatDraw : public ::testing::Test {
  protected:
@@ -251,41 +260,46 @@ TEST_F(SizesThatDraw, ANamedSizeDrawsAndStaysNamed) {
 // warning (the 3D effect plot of 17 chromosomes at the default with 250 texts amiss, the marker
 // names thinned out, sizes under every floor): each such size draws now, or is refused naming
 // a size that draws.
-TEST_F(SizesThatDraw, TextsStruckAtASizeAreRefusedThere) {
-  const SizeCase cases[] = {{"f2_epi", "links", "all", {484, 363}},
-                        {"multiway4", "linksfull", "all", {484, 363}},
-                        {"f2", "links", "all", {400, 300}},
-                        {"bc1", "linksfull", "ranges", {400, 300}},
-                        {"multiway4", "mii3d", "none", {363, 242}},
-                        {"sim15", "effects3d", "names", {440, 330}},
-                        {"bc1", "linksfull", "all", {833, 643}},
-                        {"f2_epi", "links", "all", {579, 434}},
-                        {"f2_traitgroup_epi", "links", "all", {610, 458}},
-                        {"f2_traitgroup_epi", "links", "none", {450, 338}},
-                        {"f2_epi", "epi3d", "none", {1600, 1200}},
-                        {"bc1", "epi3d", "none", {366, 275}},
-                        {"bc1_snp", "effects3d", "all", {879, 660}},
-                        {"sim18bc", "effects3d", "none", {833, 643}},
-                        {"sim17f2", "effects3d", "all", {833, 643}},
-                        {"sim18bc", "effects", "markers", {400, 300}},
-                        {"bc1_epi", "linksfull", "all", {1600, 1200}},
-                        {"dh_snp_epi", "effects", "all", {200, 150}}};
-  for (const SizeCase& c : cases) {
-    const std::string where = c.Where();
-    CCoravelDoc document;
-    Load(c.result, document);
-    CPlotScene scene;
-    const Outcome outcome = Plot(document, Options(c.graph, SizeText(c.asked), c.labels), scene);
-    if (!outcome.refused) {
-      // Drawn as asked: the fault is gone.
-      ExpectDraws(document, c.graph, c.asked, c.labels, where);
-      continue;
-    }
-    ASSERT_GT(outcome.size.width, c.asked.width) << where << ": " << outcome.message;
-    ExpectDraws(document, c.graph, outcome.size, c.labels,
-                where + " named " + SizeText(outcome.size));
+const SizeCase kStruckCases[] = {{"f2_epi", "links", "all", {484, 363}},
+                                 {"multiway4", "linksfull", "all", {484, 363}},
+                                 {"f2", "links", "all", {400, 300}},
+                                 {"bc1", "linksfull", "ranges", {400, 300}},
+                                 {"multiway4", "mii3d", "none", {363, 242}},
+                                 {"sim15", "effects3d", "names", {440, 330}},
+                                 {"bc1", "linksfull", "all", {833, 643}},
+                                 {"f2_epi", "links", "all", {579, 434}},
+                                 {"f2_traitgroup_epi", "links", "all", {610, 458}},
+                                 {"f2_traitgroup_epi", "links", "none", {450, 338}},
+                                 {"f2_epi", "epi3d", "none", {1600, 1200}},
+                                 {"bc1", "epi3d", "none", {366, 275}},
+                                 {"bc1_snp", "effects3d", "all", {879, 660}},
+                                 {"sim18bc", "effects3d", "none", {833, 643}},
+                                 {"sim17f2", "effects3d", "all", {833, 643}},
+                                 {"sim18bc", "effects", "markers", {400, 300}},
+                                 {"bc1_epi", "linksfull", "all", {1600, 1200}},
+                                 {"dh_snp_epi", "effects", "all", {200, 150}}};
+
+class TextsStruckAtASize : public SizesThatDraw, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(TextsStruckAtASize, AreRefusedThere) {
+  const SizeCase& c = GetParam();
+  const std::string where = c.Where();
+  CCoravelDoc document;
+  Load(c.result, document);
+  CPlotScene scene;
+  const Outcome outcome = Plot(document, Options(c.graph, SizeText(c.asked), c.labels), scene);
+  if (!outcome.refused) {
+    // Drawn as asked: the fault is gone.
+    ExpectDraws(document, c.graph, c.asked, c.labels, where);
+    return;
   }
+  ASSERT_GT(outcome.size.width, c.asked.width) << where << ": " << outcome.message;
+  ExpectDraws(document, c.graph, outcome.size, c.labels,
+              where + " named " + SizeText(outcome.size));
 }
+
+INSTANTIATE_TEST_SUITE_P(SizesThatDraw, TextsStruckAtASize, ::testing::ValuesIn(kStruckCases),
+                         SizeCaseName);
 
 // The marker label set names every interval of the effect plot: a size without room for all of
 // them is refused, and the picture drawn shows each interval's name.

@@ -182,156 +182,164 @@ class GraphPictures : public ::testing::Test {
   vtkSmartPointer<ProbedBar> bar_;
 };
 
-TEST_F(GraphPictures, WholeReadableAndCriticalMarkAtItsValue) {
-  for (std::size_t e = 0; e < kExampleCount; ++e) {
-    CCoravelDoc document;
-    Load(e, document);
-    const CPlotData& plot = document.m_arrPlotData[0];
-    const data& population = *document.m_pData;
+// The example's graphs at the three sizes, one case per example.
+class WholePictures : public GraphPictures, public ::testing::WithParamInterface<std::size_t> {};
 
-    const Graph graphs[] = {
-        {"mi", CPlotScene::kMI, 0, false},
-        {"mi chromosome 2", CPlotScene::kMI, 2, false},
-        {"mii2d", CPlotScene::kMII2D, 0, false},
-        {"mii3d", CPlotScene::kMII3D, 0, false},
-        {"qtl", CPlotScene::kQTL, 0, false},
-        {"qtl chromosome 2", CPlotScene::kQTL, 2, false},
-        {"epi2d", CPlotScene::kEpi2D, 0, false},
-        {"epi3d", CPlotScene::kEpi3D, 0, false},
-        {"strip", CPlotScene::kMarkerStrip, 0, false},
-        {"effects", CPlotScene::kQtlEffects, 0, false},
-        {"epieffects", CPlotScene::kEpiEffects, 0, false},
-        {"geneticmap", CPlotScene::kGeneticMap, 0, false},
-        {"effects3d", CPlotScene::kEffectRing, 0, false},
-        {"links", CPlotScene::kQtlLinks, 0, false},
-        {"linksfull", CPlotScene::kQtlLinks, 0, true},
-    };
-    const std::pair<int, int> sizes[] = {{833, 643}, {1200, 900}, {833, 1200}};
-    for (const Graph& graph : graphs) {
-      for (const auto& [width, height] : sizes) {
-        const std::string where = std::string(kExamples[e]) + " " + graph.name + " at " +
-                                  std::to_string(width) + "x" + std::to_string(height);
-        CPlotScene scene;
-        bar_ = vtkSmartPointer<ProbedBar>::New();
-        bar_->ShallowCopy(scene.m_pScalarBar);
-        // The layout settings that a shallow copy leaves out.
-        bar_->SetVerticalTitleSeparation(scene.m_pScalarBar->GetVerticalTitleSeparation());
-        bar_->SetTextPad(scene.m_pScalarBar->GetTextPad());
-        bar_->SetBarRatio(scene.m_pScalarBar->GetBarRatio());
-        bar_->SetTextPosition(scene.m_pScalarBar->GetTextPosition());
-        bar_->SetUnconstrainedFontSize(scene.m_pScalarBar->GetUnconstrainedFontSize());
-        scene.m_pScalarBar = bar_;
-        scene.m_pDoc = &document;
-        scene.m_nWinWidth = width;
-        scene.m_nWinHeight = height;
-        scene.m_nChrChoice = graph.chromosome;
-        scene.m_bShowOmitted = graph.full_links ? 0 : 1;
-        scene.SetMarkerPos();
-        scene.SetEffectTable();
-        // Every chromosome of the map is scanned: the chromosome table has one end per
-        // chromosome, the last at the map's whole length.
-        ASSERT_EQ(scene.m_aChrEnd.size(), static_cast<std::size_t>(population.ChrNum())) << where;
-        double length = 0.0;
-        for (int c = 0; c < population.ChrNum(); ++c) {
-          for (int j = 1; j < population.MkNumChr(c); ++j) length += population.IntvlDst(c, j);
-        }
-        EXPECT_NEAR(scene.m_aChrEnd.back(), length, 1e-9) << where;
-        scene.m_nKind = graph.kind;
-        scene.Draw();
-        ASSERT_EQ(scene.m_nKind, graph.kind) << where;
-        const std::vector<unsigned char> rgb = RenderSceneRgb(scene, width, height);
-        vtkRenderer* renderer = scene.m_pRenderer;
+TEST_P(WholePictures, ReadableAndCriticalMarkAtItsValue) {
+  const std::size_t e = GetParam();
+  CCoravelDoc document;
+  Load(e, document);
+  const CPlotData& plot = document.m_arrPlotData[0];
+  const data& population = *document.m_pData;
 
-        const std::vector<TextBox> texts = picture_checks::WorldTextBoxes(renderer);
-        EXPECT_FALSE(texts.empty()) << where;
-        ExpectTextsWholeAndApart(texts, width, height, where);
-        // The colour bar's title and values stand apart.
-        if (graph.kind == CPlotScene::kMII2D || graph.kind == CPlotScene::kMII3D ||
-            graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
-          const std::vector<TextBox> bar = bar_->Texts(renderer);
-          ASSERT_GE(bar.size(), 3u) << where;
-          EXPECT_EQ(bar[0].text, "F Value") << where;
-          ExpectTextsWholeAndApart(bar, width, height, where + " colour bar");
-        }
-        // The blocks of the epistasis maps are named by the chromosomes their test points lie
-        // on; no block is named after a marker number.
-        if (graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
-          std::set<std::string> expected, named;
-          for (const std::vector<int>* axis : {&plot.m_pEpiIntervalX, &plot.m_pEpiIntervalY}) {
-            for (int g : *axis) expected.insert("CH" + std::to_string(population.MkChr(g) + 1));
-          }
-          for (const TextBox& t : texts) {
-            if (t.text.rfind("CH", 0) == 0) named.insert(t.text);
-          }
-          EXPECT_EQ(named, expected) << where;
+  const Graph graphs[] = {
+      {"mi", CPlotScene::kMI, 0, false},
+      {"mi chromosome 2", CPlotScene::kMI, 2, false},
+      {"mii2d", CPlotScene::kMII2D, 0, false},
+      {"mii3d", CPlotScene::kMII3D, 0, false},
+      {"qtl", CPlotScene::kQTL, 0, false},
+      {"qtl chromosome 2", CPlotScene::kQTL, 2, false},
+      {"epi2d", CPlotScene::kEpi2D, 0, false},
+      {"epi3d", CPlotScene::kEpi3D, 0, false},
+      {"strip", CPlotScene::kMarkerStrip, 0, false},
+      {"effects", CPlotScene::kQtlEffects, 0, false},
+      {"epieffects", CPlotScene::kEpiEffects, 0, false},
+      {"geneticmap", CPlotScene::kGeneticMap, 0, false},
+      {"effects3d", CPlotScene::kEffectRing, 0, false},
+      {"links", CPlotScene::kQtlLinks, 0, false},
+      {"linksfull", CPlotScene::kQtlLinks, 0, true},
+  };
+  const std::pair<int, int> sizes[] = {{833, 643}, {1200, 900}, {833, 1200}};
+  for (const Graph& graph : graphs) {
+    for (const auto& [width, height] : sizes) {
+      const std::string where = std::string(kExamples[e]) + " " + graph.name + " at " +
+                                std::to_string(width) + "x" + std::to_string(height);
+      CPlotScene scene;
+      bar_ = vtkSmartPointer<ProbedBar>::New();
+      bar_->ShallowCopy(scene.m_pScalarBar);
+      // The layout settings that a shallow copy leaves out.
+      bar_->SetVerticalTitleSeparation(scene.m_pScalarBar->GetVerticalTitleSeparation());
+      bar_->SetTextPad(scene.m_pScalarBar->GetTextPad());
+      bar_->SetBarRatio(scene.m_pScalarBar->GetBarRatio());
+      bar_->SetTextPosition(scene.m_pScalarBar->GetTextPosition());
+      bar_->SetUnconstrainedFontSize(scene.m_pScalarBar->GetUnconstrainedFontSize());
+      scene.m_pScalarBar = bar_;
+      scene.m_pDoc = &document;
+      scene.m_nWinWidth = width;
+      scene.m_nWinHeight = height;
+      scene.m_nChrChoice = graph.chromosome;
+      scene.m_bShowOmitted = graph.full_links ? 0 : 1;
+      scene.SetMarkerPos();
+      scene.SetEffectTable();
+      // Every chromosome of the map is scanned: the chromosome table has one end per
+      // chromosome, the last at the map's whole length.
+      ASSERT_EQ(scene.m_aChrEnd.size(), static_cast<std::size_t>(population.ChrNum())) << where;
+      double length = 0.0;
+      for (int c = 0; c < population.ChrNum(); ++c) {
+        for (int j = 1; j < population.MkNumChr(c); ++j) length += population.IntvlDst(c, j);
+      }
+      EXPECT_NEAR(scene.m_aChrEnd.back(), length, 1e-9) << where;
+      scene.m_nKind = graph.kind;
+      scene.Draw();
+      ASSERT_EQ(scene.m_nKind, graph.kind) << where;
+      const std::vector<unsigned char> rgb = RenderSceneRgb(scene, width, height);
+      vtkRenderer* renderer = scene.m_pRenderer;
+
+      const std::vector<TextBox> texts = picture_checks::WorldTextBoxes(renderer);
+      EXPECT_FALSE(texts.empty()) << where;
+      ExpectTextsWholeAndApart(texts, width, height, where);
+      // The colour bar's title and values stand apart.
+      if (graph.kind == CPlotScene::kMII2D || graph.kind == CPlotScene::kMII3D ||
+          graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
+        const std::vector<TextBox> bar = bar_->Texts(renderer);
+        ASSERT_GE(bar.size(), 3u) << where;
+        EXPECT_EQ(bar[0].text, "F Value") << where;
+        ExpectTextsWholeAndApart(bar, width, height, where + " colour bar");
+      }
+      // The blocks of the epistasis maps are named by the chromosomes their test points lie
+      // on; no block is named after a marker number.
+      if (graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
+        std::set<std::string> expected, named;
+        for (const std::vector<int>* axis : {&plot.m_pEpiIntervalX, &plot.m_pEpiIntervalY}) {
+          for (int g : *axis) expected.insert("CH" + std::to_string(population.MkChr(g) + 1));
         }
         for (const TextBox& t : texts) {
-          EXPECT_NE(t.text.rfind("MK", 0), 0u) << where << ": \"" << t.text << "\"";
+          if (t.text.rfind("CH", 0) == 0) named.insert(t.text);
         }
-        ExpectPointsInside(renderer, width, height, where);
+        EXPECT_EQ(named, expected) << where;
+      }
+      for (const TextBox& t : texts) {
+        EXPECT_NE(t.text.rfind("MK", 0), 0u) << where << ": \"" << t.text << "\"";
+      }
+      ExpectPointsInside(renderer, width, height, where);
 
-        // Nothing drawn in the background colour: texts, plain solids and the colours of the
-        // tables that colour the rest.
-        vtkPropCollection* props = renderer->GetViewProps();
-        props->InitTraversal();
-        for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
-          if (!prop->GetVisibility()) continue;
-          if (auto* actor = vtkActor2D::SafeDownCast(prop)) {
-            if (auto* text = vtkTextMapper::SafeDownCast(actor->GetMapper())) {
-              EXPECT_FALSE(Background(text->GetTextProperty()->GetColor()))
-                  << where << ": text \"" << text->GetInput() << "\" in the background colour";
-            }
-            continue;
+      // Nothing drawn in the background colour: texts, plain solids and the colours of the
+      // tables that colour the rest.
+      vtkPropCollection* props = renderer->GetViewProps();
+      props->InitTraversal();
+      for (vtkProp* prop = props->GetNextProp(); prop != nullptr; prop = props->GetNextProp()) {
+        if (!prop->GetVisibility()) continue;
+        if (auto* actor = vtkActor2D::SafeDownCast(prop)) {
+          if (auto* text = vtkTextMapper::SafeDownCast(actor->GetMapper())) {
+            EXPECT_FALSE(Background(text->GetTextProperty()->GetColor()))
+                << where << ": text \"" << text->GetInput() << "\" in the background colour";
           }
-          auto* actor = vtkActor::SafeDownCast(prop);
-          if (actor == nullptr || actor->GetMapper() == nullptr) continue;
-          vtkMapper* mapper = actor->GetMapper();
-          vtkDataSet* data = mapper->GetInputAsDataSet();
-          const bool by_table = mapper->GetScalarVisibility() && data != nullptr &&
-                                (data->GetPointData()->GetScalars() != nullptr ||
-                                 data->GetCellData()->GetScalars() != nullptr);
-          if (!by_table) {
-            const double* b = actor->GetBounds();
-            EXPECT_FALSE(Background(actor->GetProperty()->GetColor()))
-                << where << ": a solid in the background colour at " << b[0] << ".." << b[1] << ", "
-                << b[2] << ".." << b[3] << ", " << b[4] << ".." << b[5];
-            continue;
-          }
-          auto* table = vtkLookupTable::SafeDownCast(mapper->GetLookupTable());
-          if (table == nullptr) continue;
-          const double* range = mapper->GetScalarRange();
-          for (const double v : {range[0], (range[0] + range[1]) / 2, range[1]}) {
-            double colour[3];
-            table->GetColor(v, colour);
-            EXPECT_FALSE(Background(colour)) << where << ": cells of value " << v << " in white";
-          }
+          continue;
         }
+        auto* actor = vtkActor::SafeDownCast(prop);
+        if (actor == nullptr || actor->GetMapper() == nullptr) continue;
+        vtkMapper* mapper = actor->GetMapper();
+        vtkDataSet* data = mapper->GetInputAsDataSet();
+        const bool by_table = mapper->GetScalarVisibility() && data != nullptr &&
+                              (data->GetPointData()->GetScalars() != nullptr ||
+                               data->GetCellData()->GetScalars() != nullptr);
+        if (!by_table) {
+          const double* b = actor->GetBounds();
+          EXPECT_FALSE(Background(actor->GetProperty()->GetColor()))
+              << where << ": a solid in the background colour at " << b[0] << ".." << b[1] << ", "
+              << b[2] << ".." << b[3] << ", " << b[4] << ".." << b[5];
+          continue;
+        }
+        auto* table = vtkLookupTable::SafeDownCast(mapper->GetLookupTable());
+        if (table == nullptr) continue;
+        const double* range = mapper->GetScalarRange();
+        for (const double v : {range[0], (range[0] + range[1]) / 2, range[1]}) {
+          double colour[3];
+          table->GetColor(v, colour);
+          EXPECT_FALSE(Background(colour)) << where << ": cells of value " << v << " in white";
+        }
+      }
 
-        // The critical value's mark crosses the colour bar where the bar shows the critical
-        // value: the dark pixels just left of the bar's strip stand at that height.
-        if (graph.kind == CPlotScene::kMII2D || graph.kind == CPlotScene::kMII3D ||
-            graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
-          int rect[4];
-          scene.m_pScalarBar->GetScalarBarRect(rect, renderer);
-          const double* range = scene.m_pScalarBar->GetLookupTable()->GetRange();
-          const bool epi = graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D;
-          const double crit = epi ? plot.m_dEpiCritical : plot.m_dInteractionCritical;
-          const double expected = rect[1] + (crit - range[0]) / (range[1] - range[0]) * rect[3];
-          const int x = rect[0] - 2;
-          double found = -1.0;
-          for (int row = 0; row < height; ++row) {
-            const std::size_t at = (static_cast<std::size_t>(height - 1 - row) * width + x) * 3;
-            if (rgb[at] + rgb[at + 1] + rgb[at + 2] < 200) {
-              found = row;
-              break;
-            }
+      // The critical value's mark crosses the colour bar where the bar shows the critical
+      // value: the dark pixels just left of the bar's strip stand at that height.
+      if (graph.kind == CPlotScene::kMII2D || graph.kind == CPlotScene::kMII3D ||
+          graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D) {
+        int rect[4];
+        scene.m_pScalarBar->GetScalarBarRect(rect, renderer);
+        const double* range = scene.m_pScalarBar->GetLookupTable()->GetRange();
+        const bool epi = graph.kind == CPlotScene::kEpi2D || graph.kind == CPlotScene::kEpi3D;
+        const double crit = epi ? plot.m_dEpiCritical : plot.m_dInteractionCritical;
+        const double expected = rect[1] + (crit - range[0]) / (range[1] - range[0]) * rect[3];
+        const int x = rect[0] - 2;
+        double found = -1.0;
+        for (int row = 0; row < height; ++row) {
+          const std::size_t at = (static_cast<std::size_t>(height - 1 - row) * width + x) * 3;
+          if (rgb[at] + rgb[at + 1] + rgb[at + 2] < 200) {
+            found = row;
+            break;
           }
-          EXPECT_NEAR(found, expected, 2.0) << where << ": the mark of " << crit;
         }
+        EXPECT_NEAR(found, expected, 2.0) << where << ": the mark of " << crit;
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(GraphPictures, WholePictures,
+                         ::testing::Range<std::size_t>(0, kExampleCount),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(kExamples[info.param]);
+                         });
 
 // The examples and graphs whose texts --labels adds to: one case per pair.
 const char* const kLabelExamples[] = {"f2_epi", "f2_traitgroup_epi", "multiway8_epi",
@@ -399,55 +407,63 @@ INSTANTIATE_TEST_SUITE_P(
 // At the default sizes, with the default texts and with all of them, the name of every QTL's
 // interval stands visible on its own block's row (in the epistasis plot in both columns):
 // the other texts move out of its way, never it off its block.
-TEST_F(GraphPictures, IntervalNamesStayOnTheirBlocks) {
-  const char* const examples[] = {"f2_epi", "f2_traitgroup_epi", "multiway8_epi", "bc1_triplet"};
+const char* const kIntervalNameExamples[] = {"f2_epi", "f2_traitgroup_epi", "multiway8_epi",
+                                             "bc1_triplet"};
+
+class IntervalNames : public GraphPictures, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IntervalNames, StayOnTheirBlocks) {
   const char* const graphs[] = {"effects", "epieffects"};
   const char* const sizes[] = {"833x643", "800x600"};
-  for (const char* example : examples) {
-    CCoravelDoc document;
-    Load(example, document);
-    const TraitEffects& effects = document.m_pEffectReader->m_traits[0];
-    for (const char* graph : graphs) {
-      for (const char* size : sizes) {
-        for (const char* labels : {"none", "all"}) {
-          const std::string where =
-              std::string(example) + " " + graph + " at " + size + " with labels " + labels;
-          CPlotScene scene;
-          const PlotOptions options = DrawAndRender(document, graph, size, labels, scene);
-          const std::vector<TextBox> texts = picture_checks::WorldTextBoxes(scene.m_pRenderer);
-          const std::vector<int> intervals = scene.ScannedIntervals();
-          // The loci and how many columns name each.
-          std::vector<std::pair<const EffectLocus*, int>> loci;
-          if (options.kind == CPlotScene::kQtlEffects) {
-            for (const QtlEffectRow& row : effects.qtl) {
-              const bool drawn = std::any_of(row.effects.begin(), row.effects.end(),
-                                             [](const EffectEntry& e) { return e.significant; });
-              if (drawn) loci.push_back({&row.locus, 1});
-            }
-          } else {
-            for (const EpiEffectRow& row : effects.epistasis) {
-              loci.push_back({&row.locus_i, 2});
-              loci.push_back({&row.locus_j, 2});
-            }
+  const char* const example = GetParam();
+  CCoravelDoc document;
+  Load(example, document);
+  const TraitEffects& effects = document.m_pEffectReader->m_traits[0];
+  for (const char* graph : graphs) {
+    for (const char* size : sizes) {
+      for (const char* labels : {"none", "all"}) {
+        const std::string where =
+            std::string(example) + " " + graph + " at " + size + " with labels " + labels;
+        CPlotScene scene;
+        const PlotOptions options = DrawAndRender(document, graph, size, labels, scene);
+        const std::vector<TextBox> texts = picture_checks::WorldTextBoxes(scene.m_pRenderer);
+        const std::vector<int> intervals = scene.ScannedIntervals();
+        // The loci and how many columns name each.
+        std::vector<std::pair<const EffectLocus*, int>> loci;
+        if (options.kind == CPlotScene::kQtlEffects) {
+          for (const QtlEffectRow& row : effects.qtl) {
+            const bool drawn = std::any_of(row.effects.begin(), row.effects.end(),
+                                           [](const EffectEntry& e) { return e.significant; });
+            if (drawn) loci.push_back({&row.locus, 1});
           }
-          for (const auto& [locus, columns] : loci) {
-            const int slot = LocusSlot(intervals, *locus);
-            const ScenePoint low = scene.WorldToPixel({0, 41.0 * slot - 20, 0});
-            const ScenePoint high = scene.WorldToPixel({0, 41.0 * slot + 20, 0});
-            const double bottom = std::min(low[1], high[1]), top = std::max(low[1], high[1]);
-            int on_row = 0;
-            for (const TextBox& t : texts) {
-              const double middle = (t.bottom + t.top) / 2;
-              if (t.text == locus->markers && middle >= bottom - 1 && middle <= top + 1) ++on_row;
-            }
-            EXPECT_GE(on_row, columns)
-                << where << ": \"" << locus->markers << "\" on rows " << bottom << ".." << top;
+        } else {
+          for (const EpiEffectRow& row : effects.epistasis) {
+            loci.push_back({&row.locus_i, 2});
+            loci.push_back({&row.locus_j, 2});
           }
+        }
+        for (const auto& [locus, columns] : loci) {
+          const int slot = LocusSlot(intervals, *locus);
+          const ScenePoint low = scene.WorldToPixel({0, 41.0 * slot - 20, 0});
+          const ScenePoint high = scene.WorldToPixel({0, 41.0 * slot + 20, 0});
+          const double bottom = std::min(low[1], high[1]), top = std::max(low[1], high[1]);
+          int on_row = 0;
+          for (const TextBox& t : texts) {
+            const double middle = (t.bottom + t.top) / 2;
+            if (t.text == locus->markers && middle >= bottom - 1 && middle <= top + 1) ++on_row;
+          }
+          EXPECT_GE(on_row, columns)
+              << where << ": \"" << locus->markers << "\" on rows " << bottom << ".." << top;
         }
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(GraphPictures, IntervalNames, ::testing::ValuesIn(kIntervalNameExamples),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 // The epistasis effects of the eight-parent cross: every block named by its interval's markers,
 // the pair's two loci among them; one sphere per parent allele of each locus named by its
