@@ -20,6 +20,7 @@
 #include "app/mapping_run.h"
 #if CORAVEL_GRAPHS
 #include "cli/plot_command.h"
+#include "graphs/scene_picture.h"
 #endif
 #include "app/progress_display.h"
 #include "app/project_run.h"
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
         std::cout << PlotUsageText();
         return 0;
       }
+      // The command renders and ends: the memory of one rendering serves the next.
+      KeepRenderingMemory();
       const PictureSize drawn = RunPlot(plot);
       std::cout << "Picture file: " << plot.out_path << " (" << drawn.width << "x" << drawn.height
                 << " pixels)" << std::endl;

@@ -94,6 +94,11 @@ bool Overlap(const PictureText& a, const PictureText& b) {
 // rounding lets the glyphs reach it, and a line there touches a letter (a tick down the left
 // edge of "35.0" reads "135.0", a line along a value's baseline underlines it).
 constexpr double kClear = 1.0;
+// How far from a text's box, in whole pixels, the check of its ink looks: the ink stands within
+// two pixels of the box (the renderer's rounding of a glyph's place), and what touches it or
+// comes too close to it within kTextInkGap pixels more; the room kClear around the box lies
+// within that.
+constexpr int kInkReach = 2 + kTextInkGap + 1;
 // How close in pixels the outlines of two boxes that stand apart may come: their edges, drawn a
 // pixel wide, keep a clear pixel between them.
 constexpr double kBoxGap = 2.0;
@@ -170,25 +175,40 @@ std::vector<std::string> StruckTexts(CPlotScene& scene) {
   for (const PictureText& t : DisplayTextBoxes(scene.m_pRenderer, width, height)) {
     texts.push_back(t);
   }
-  // The picture with its texts, then without: what differs is the texts' ink.
-  const std::vector<unsigned char> with_texts = RenderSceneRgbApart(scene, width, height);
-  for (const PictureText& t : texts) t.actor->VisibilityOff();
-  std::vector<unsigned char> bare;
-  try {
-    bare = RenderSceneRgbApart(scene, width, height);
-  } catch (...) {
-    for (const PictureText& t : texts) t.actor->VisibilityOn();
-    throw;
-  }
-  for (const PictureText& t : texts) t.actor->VisibilityOn();
-  // The boxes in the rows of the renderings, the top row first.
+  // Without a text, nothing is struck: the picture is not rendered.
+  if (texts.empty()) return {};
+  // The boxes in the rows of the picture, the top row first.
   std::vector<InkBox> boxes;
   for (const PictureText& t : texts) {
     boxes.push_back({static_cast<int>(std::floor(t.left)), static_cast<int>(std::ceil(t.right)),
                      height - 1 - static_cast<int>(std::ceil(t.top)),
                      height - 1 - static_cast<int>(std::floor(t.bottom))});
   }
-  const InkPicture picture = SplitInk(with_texts, bare, width, height, scene.m_nBkColor, boxes);
+  // The part of the picture that the check reads: the texts' boxes with the room around them
+  // where their ink may stand and what touches it may be seen (all of the picture that the
+  // check looks at).
+  int left = width, top = height, right = -1, bottom = -1;
+  for (const InkBox& box : boxes) {
+    left = std::min(left, box.left - kInkReach);
+    right = std::max(right, box.right + kInkReach);
+    top = std::min(top, box.first_row - kInkReach);
+    bottom = std::max(bottom, box.last_row + kInkReach);
+  }
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, width - 1);
+  bottom = std::min(bottom, height - 1);
+  const PixelPart part = {left, top, std::max(0, right - left + 1), std::max(0, bottom - top + 1)};
+  for (InkBox& box : boxes) {
+    box = {box.left - part.left, box.right - part.left, box.first_row - part.top,
+           box.last_row - part.top};
+  }
+  // The picture with its texts, then without: what differs is the texts' ink.
+  std::vector<vtkProp*> shown;
+  for (const PictureText& t : texts) shown.push_back(t.actor);
+  const SceneLayers layers = RenderSceneLayersApart(scene, width, height, shown, part);
+  const InkPicture picture =
+      SplitInk(layers.whole, layers.without, part.width, part.height, scene.m_nBkColor, boxes);
   const InkTouches touches = TouchesOfInk(picture, static_cast<int>(texts.size()));
   std::vector<std::string> struck;
   for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -201,7 +221,8 @@ std::vector<std::string> StruckTexts(CPlotScene& scene) {
         for (int x = static_cast<int>(std::ceil(t.left - kClear));
              x <= std::floor(t.right + kClear); ++x) {
           if (x < 0 || y < 0 || x >= width || y >= height) continue;
-          if (picture.drawn[static_cast<std::size_t>(height - 1 - y) * width + x] != 0) ++pixels;
+          const int row = height - 1 - y - part.top, column = x - part.left;
+          if (picture.drawn[static_cast<std::size_t>(row) * part.width + column] != 0) ++pixels;
         }
       }
     }
@@ -352,8 +373,13 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
   // The check in two parts: whether every text stands placed whole in the picture, apart from
   // the others (cheap: the drawing alone), and whether nothing drawn touches a text (dear: a
   // rendering of the picture, which grows with its pixels).
+  // The size drawn last where every text stood placed: the whole check of that size goes on
+  // from its drawing without drawing it again.
+  PictureSize placed_at = {0, 0};
   const auto placed = [&](double scale) {
     const PictureSize size = Scaled(from, scale);
+    if (size.width == placed_at.width && size.height == placed_at.height) return true;
+    placed_at = {0, 0};
     if (size.width < least.width || size.height < least.height || TooLarge(size)) {
       return failed(size, {"the picture is outside the sizes a graph may have"});
     }
@@ -361,6 +387,7 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
     scene.m_nWinHeight = size.height;
     if (!draw()) return failed(size, {"nothing to draw"});
     std::vector<std::string> faults = PictureFaults(scene, false);
+    if (faults.empty()) placed_at = size;
     return faults.empty() || failed(size, std::move(faults));
   };
   // A text struck by the same pixels in two pictures, the second twice the size of the first

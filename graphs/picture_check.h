@@ -33,8 +33,9 @@ std::vector<PictureText> WorldTextBoxes(const CPlotScene& scene);
 // two texts' inks keep kTextInkGap clear pixels apart ("8.0" and "6.0" one pixel apart read
 // "8.06.0"). The texts placed in the picture's own coordinates (the legends') are judged by
 // their ink. Each as the text and the pixels struck, or the text it stands close to. Renders
-// the scene's renderer in a window of its own (RenderSceneRgbApart): the scene's window is left
-// alone.
+// the scene's renderer in a window of its own, with its texts and then without them, in one
+// stay there (RenderSceneLayersApart), and reads only the part of the picture around the
+// texts' boxes that the check looks at: the scene's window is left alone.
 std::vector<std::string> StruckTexts(CPlotScene& scene);
 
 // The boxes of the graph drawn last that stand apart (CPlotScene::ApartBoxes) whose outlines in

@@ -13,6 +13,7 @@
 #include <vtkSmoothPolyDataFilter.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "results/coravel_doc.h"
@@ -63,6 +64,12 @@ PictureSize SmallestPicture(int kind) {
 }
 
 CPlotScene::CPlotScene() {
+  // VTK's loops over a graph's points (bounds, ranges of values) are short: run on the calling
+  // thread, they spare a pool of threads that costs more than it saves and whose idle threads
+  // spin, taking the processors from other work. The drawing is the same either way. VTK reads
+  // the setting when it first runs such a loop (a setting of the user's own is kept).
+  static const bool one_thread = setenv("VTK_SMP_BACKEND_IN_USE", "Sequential", 0) == 0;
+  static_cast<void>(one_thread);
   m_pRenWin = vtkSmartPointer<vtkRenderWindow>::New();
   m_pRenWin->SetSwapBuffers(1);
   m_pRenderer = vtkSmartPointer<vtkRenderer>::New();

@@ -2,6 +2,7 @@
 #include "graphs/scene_picture.h"
 
 #include <X11/Xlib.h>
+#include <malloc.h>
 #include <vtkActor.h>
 #include <vtkActor2D.h>
 #include <vtkAssemblyNode.h>
@@ -16,9 +17,11 @@
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkWindowToImageFilter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -38,6 +41,13 @@ Display* ProcessDisplay() {
 
 bool DisplayAvailable() { return ProcessDisplay() != nullptr; }
 
+void KeepRenderingMemory() {
+  // Every block from the heap (none mapped apart, which goes back to the system when freed),
+  // and the heap's free top kept.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+}
+
 namespace {
 
 void RequireDisplay() {
@@ -49,8 +59,8 @@ void RequireDisplay() {
   }
 }
 
-// Renders the window off-screen at width x height and reads its pixels back, top row first.
-std::vector<unsigned char> RenderOffScreen(vtkRenderWindow* window, int width, int height) {
+// Renders the window off-screen at width x height.
+void RenderOffScreen(vtkRenderWindow* window, int width, int height) {
   window->SetDisplayId(ProcessDisplay());
   window->SetOffScreenRendering(1);
   // Without multisampling a one-pixel line keeps its colour wherever it falls, instead of
@@ -58,6 +68,14 @@ std::vector<unsigned char> RenderOffScreen(vtkRenderWindow* window, int width, i
   window->SetMultiSamples(0);
   window->SetSize(width, height);
   window->Render();
+}
+
+// The pixels of a part of the window rendered at width x height, top row first. The capture
+// renders the window again before it reads the frame: the picture read is the second rendering
+// of the scene as it stands (a first rendering after a drawing may differ from it by a few
+// pixels of its 3D parts).
+std::vector<unsigned char> ReadBack(vtkRenderWindow* window, int width, int height,
+                                    const PixelPart& part) {
   auto capture = vtkSmartPointer<vtkWindowToImageFilter>::New();
   capture->SetInput(window);
   capture->SetInputBufferTypeToRGB();
@@ -71,22 +89,30 @@ std::vector<unsigned char> RenderOffScreen(vtkRenderWindow* window, int width, i
                 std::to_string(dims[1]) + " pixels instead of " + std::to_string(width) + " x " +
                 std::to_string(height) + ".");
   }
+  const int left = std::clamp(part.left, 0, width), top = std::clamp(part.top, 0, height);
+  const int columns = std::clamp(part.width, 0, width - left);
+  const int rows = std::clamp(part.height, 0, height - top);
   const auto* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
-  const std::size_t row = static_cast<std::size_t>(width) * 3;
-  std::vector<unsigned char> rgb(row * static_cast<std::size_t>(height));
-  // The image holds the bottom row first; the capture gives the top row first.
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(rgb.data() + static_cast<std::size_t>(y) * row,
-                pixels + static_cast<std::size_t>(height - 1 - y) * row, row);
+  const std::size_t row = static_cast<std::size_t>(columns) * 3;
+  std::vector<unsigned char> rgb(row * static_cast<std::size_t>(rows));
+  // The image holds the bottom row first.
+  for (int y = 0; y < rows; ++y) {
+    const std::size_t from = (static_cast<std::size_t>(height - 1 - top - y) * width + left) * 3;
+    std::memcpy(rgb.data() + static_cast<std::size_t>(y) * row, pixels + from, row);
   }
   return rgb;
+}
+
+std::vector<unsigned char> ReadBack(vtkRenderWindow* window, int width, int height) {
+  return ReadBack(window, width, height, {0, 0, width, height});
 }
 
 }  // namespace
 
 std::vector<unsigned char> RenderSceneRgb(CPlotScene& scene, int width, int height) {
   RequireDisplay();
-  return RenderOffScreen(scene.m_pRenWin, width, height);
+  RenderOffScreen(scene.m_pRenWin, width, height);
+  return ReadBack(scene.m_pRenWin, width, height);
 }
 
 namespace {
@@ -165,28 +191,91 @@ class PixelScale {
 
 }  // namespace
 
-std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height,
-                                               double scale, double line_scale) {
+namespace {
+
+// The window that renders a scene's renderer apart from the scene's own window: one for the
+// process, made at the first such rendering and kept, so that its OpenGL context, the shaders
+// compiled in it and its frame buffers serve the renderings after (making them anew for each
+// took longer than rendering the picture). Never deleted: it lives as long as the process's
+// connection to the display.
+vtkRenderWindow* ApartWindow() {
+  static vtkRenderWindow* const window = [] {
+    vtkRenderWindow* made = vtkRenderWindow::New();
+    made->SetDisplayId(ProcessDisplay());
+    made->SetOffScreenRendering(1);
+    return made;
+  }();
+  return window;
+}
+
+// The frame buffers of the window apart are kept between renderings up to this many pixels;
+// those of a larger picture (four bytes a pixel several times over) are given back at once.
+constexpr long long kKeptFramePixels = 4096LL * 3072;
+
+// Moves the scene's renderer into the window apart for `render`, enlarged as
+// RenderSceneRgbApart tells, and hands it back to the scene's window after. No OpenGL context
+// of the process is left current, as when the window was made for one rendering and closed.
+template <typename Render>
+void RenderApart(CPlotScene& scene, int width, int height, double scale, double line_scale,
+                 const Render& render) {
   RequireDisplay();
   vtkRenderWindow* home = scene.m_pRenWin;
   vtkSmartPointer<vtkRenderer> renderer = scene.m_pRenderer;
-  auto window = vtkSmartPointer<vtkRenderWindow>::New();
+  vtkRenderWindow* window = ApartWindow();
   window->SetDPI(static_cast<int>(std::lround(home->GetDPI() * scale)));
   home->RemoveRenderer(renderer);
   window->AddRenderer(renderer);
-  std::vector<unsigned char> rgb;
-  try {
-    const PixelScale enlarged(renderer, scale, line_scale > 0.0 ? line_scale : scale);
-    rgb = RenderOffScreen(window, width, height);
-  } catch (...) {
+  const auto hand_back = [&] {
     window->RemoveRenderer(renderer);
     home->AddRenderer(renderer);
+    if (static_cast<long long>(width) * height > kKeptFramePixels) {
+      // A rendering of nothing at a pixel makes the frame buffers a pixel large.
+      window->SetSize(1, 1);
+      window->Render();
+    }
+    window->ReleaseCurrent();
+  };
+  try {
+    const PixelScale enlarged(renderer, scale, line_scale > 0.0 ? line_scale : scale);
+    RenderOffScreen(window, width, height);
+    render(window);
+  } catch (...) {
+    hand_back();
     throw;
   }
-  window->RemoveRenderer(renderer);
-  window->Finalize();
-  home->AddRenderer(renderer);
+  hand_back();
+}
+
+}  // namespace
+
+std::vector<unsigned char> RenderSceneRgbApart(CPlotScene& scene, int width, int height,
+                                               double scale, double line_scale) {
+  std::vector<unsigned char> rgb;
+  RenderApart(scene, width, height, scale, line_scale,
+              [&](vtkRenderWindow* window) { rgb = ReadBack(window, width, height); });
   return rgb;
+}
+
+SceneLayers RenderSceneLayersApart(CPlotScene& scene, int width, int height,
+                                   const std::vector<vtkProp*>& hidden, const PixelPart& part) {
+  SceneLayers layers;
+  RenderApart(scene, width, height, 1.0, 1.0, [&](vtkRenderWindow* window) {
+    layers.whole = ReadBack(window, width, height, part);
+    std::vector<vtkProp*> shown;
+    for (vtkProp* prop : hidden) {
+      if (prop->GetVisibility() != 0) shown.push_back(prop);
+      prop->VisibilityOff();
+    }
+    try {
+      window->Render();
+      layers.without = ReadBack(window, width, height, part);
+    } catch (...) {
+      for (vtkProp* prop : shown) prop->VisibilityOn();
+      throw;
+    }
+    for (vtkProp* prop : shown) prop->VisibilityOn();
+  });
+  return layers;
 }
 
 namespace {
@@ -203,7 +292,8 @@ void CheckPicturePath(const std::string& path) {
 }
 
 void SaveScenePicture(CPlotScene& scene, const std::string& path, int width, int height) {
-  std::vector<unsigned char> buffer = RenderSceneRgb(scene, width, height);
+  // Rendered apart, in the window that the check of the picture rendered it in.
+  std::vector<unsigned char> buffer = RenderSceneRgbApart(scene, width, height);
   SwapRedBlue(buffer.data(), width, height);
   FlipRows(buffer.data(), width * 3, height);
   std::string reason;
