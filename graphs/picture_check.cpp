@@ -16,6 +16,7 @@
 
 #include "graphs/ink_touch.h"
 #include "graphs/scene_picture.h"
+#include "graphs/size_search_steps.h"
 
 namespace {
 
@@ -102,60 +103,6 @@ constexpr int kInkReach = 2 + kTextInkGap + 1;
 // How close in pixels the outlines of two boxes that stand apart may come: their edges, drawn a
 // pixel wide, keep a clear pixel between them.
 constexpr double kBoxGap = 2.0;
-
-// The steps of the search for a size that draws: a quarter larger each for the first few, then
-// growing by a quarter each up to doubling the size; the last step is halved until the size
-// named is within 3 percent of one that does not draw.
-constexpr double kStep = 1.25;
-constexpr int kSteadySteps = 3;
-constexpr double kLargestStep = 2.0;
-constexpr double kCloseEnough = 0.03;
-// The pictures a step apart in which the same texts are struck alike before the search gives
-// up, the last of them this many times the size of the first at least.
-constexpr std::size_t kSteadyPictures = 2;
-constexpr double kSteadySpan = 2.0;
-
-PictureSize Scaled(PictureSize from, double scale) {
-  return {static_cast<int>(std::ceil(from.width * scale - 1e-9)),
-          static_cast<int>(std::ceil(from.height * scale - 1e-9))};
-}
-
-bool TooLarge(PictureSize size) {
-  return size.width > kLargestPictureSide || size.height > kLargestPictureSide;
-}
-
-// The smallest scale of `from` found to pass a test, searching upward from `first` (above
-// `below`, a scale known to fail) up to `last`: scales a quarter apart for the first few, then
-// in steps growing by a quarter each up to doubling, the last step at `last`; the last step
-// narrowed by halves to within 3 percent. 0 where none passes up to `last`, or where the upward
-// search is given up (`given_up`, asked after every scale that fails).
-template <typename Test, typename GivenUp>
-double UpwardSearch(double below, double first, double last, const Test& passes,
-                    const GivenUp& given_up, PictureSize from) {
-  double scale = first, step = kStep, found = 0.0;
-  for (int tried = 0; below < last * (1 - 1e-9); ++tried) {
-    scale = std::min(scale, last);
-    if (passes(scale)) {
-      found = scale;
-      break;
-    }
-    if (given_up()) return 0.0;
-    below = scale;
-    if (tried >= kSteadySteps) step = std::min(kLargestStep, step * kStep);
-    scale *= step;
-  }
-  while (found > 0.0 && (found - below) / below > kCloseEnough) {
-    const double middle = (below + found) / 2;
-    const int pixels = Scaled(from, middle).width;
-    if (pixels >= Scaled(from, found).width || pixels <= Scaled(from, below).width) break;
-    if (passes(middle)) {
-      found = middle;
-    } else {
-      below = middle;
-    }
-  }
-  return found;
-}
 
 }  // namespace
 
@@ -352,116 +299,12 @@ SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from,
                                const std::function<bool()>& draw, long long pixel_budget) {
   const int width = scene.m_nWinWidth, height = scene.m_nWinHeight;
   const bool drawn = scene.m_nKind == kind;
-  from = {std::max(1, from.width), std::max(1, from.height)};
-  SizeSearch search;
-  // A picture below the floor of its kind is too small to read, whatever its texts; an
-  // interaction map gives every pair of intervals its pixel.
-  const bool map = kind == CPlotScene::kMII2D || kind == CPlotScene::kMII3D;
-  const PictureSize least = map ? scene.SmallestPictureOf(kind) : SmallestPicture(kind);
-  // What kept the last size tried from drawing, and the texts struck at the last size rendered.
-  const auto failed = [&](PictureSize size, std::vector<std::string> faults) {
-    search.last = size;
-    search.faults = std::move(faults);
-    return false;
-  };
-  // The texts struck in each picture rendered, by its scale.
-  std::vector<std::pair<double, std::vector<std::string>>> rendered;
-  // The last picture rendered and what struck its texts: where the budget stops the search, the
-  // refusal names that picture, not a larger one only placed.
-  PictureSize last_rendered = {0, 0};
-  std::vector<std::string> last_struck;
-  // The check in two parts: whether every text stands placed whole in the picture, apart from
-  // the others (cheap: the drawing alone), and whether nothing drawn touches a text (dear: a
-  // rendering of the picture, which grows with its pixels).
-  // The size drawn last where every text stood placed: the whole check of that size goes on
-  // from its drawing without drawing it again.
-  PictureSize placed_at = {0, 0};
-  const auto placed = [&](double scale) {
-    const PictureSize size = Scaled(from, scale);
-    if (size.width == placed_at.width && size.height == placed_at.height) return true;
-    placed_at = {0, 0};
-    if (size.width < least.width || size.height < least.height || TooLarge(size)) {
-      return failed(size, {"the picture is outside the sizes a graph may have"});
-    }
-    scene.m_nWinWidth = size.width;
-    scene.m_nWinHeight = size.height;
-    if (!draw()) return failed(size, {"nothing to draw"});
-    std::vector<std::string> faults = PictureFaults(scene, false);
-    if (faults.empty()) placed_at = size;
-    return faults.empty() || failed(size, std::move(faults));
-  };
-  // A text struck by the same pixels in two pictures, the second twice the size of the first
-  // or more (and a step above any picture between them struck alike), is struck by something
-  // that keeps its place against the text as the picture grows (a tick ending on its value, a
-  // line through it): no larger picture mends it, and the search gives up there.
-  const auto draws = [&](double scale) {
-    if (search.capped) return false;
-    const PictureSize size = Scaled(from, scale);
-    // The first picture rendered is always checked; beyond it, the pictures rendered keep
-    // within the budget of pixels, so that a search in which the touches move with the size (and
-    // so are never struck alike) ends within seconds on any graph, on every machine alike.
-    const long long area = static_cast<long long>(size.width) * size.height;
-    if (search.rendered_pixels > 0 && search.rendered_pixels + area > pixel_budget) {
-      search.capped = true;
-      search.last = last_rendered;
-      search.faults = last_struck;
-      return false;
-    }
-    if (!placed(scale)) return false;
-    search.rendered_pixels += area;
-    std::vector<std::string> struck = StruckTexts(scene);
-    if (struck.empty()) return true;
-    if (!search.steady) {
-      std::vector<double> alike;
-      for (const auto& [before, struck_before] : rendered) {
-        if (struck_before == struck && before < scale) alike.push_back(before);
-      }
-      std::sort(alike.begin(), alike.end());
-      std::vector<double> chain;
-      for (const double before : alike) {
-        if (chain.empty() || before >= chain.back() * kStep * (1 - 1e-9)) chain.push_back(before);
-      }
-      if (chain.size() >= kSteadyPictures - 1 && scale >= chain.back() * kStep * (1 - 1e-9) &&
-          scale >= chain.front() * kSteadySpan * (1 - 1e-9)) {
-        search.steady = true;
-        search.steady_at = {Scaled(from, chain.front()), size};
-      }
-    }
-    rendered.emplace_back(scale, struck);
-    for (std::string& text : struck) text += " struck";
-    last_rendered = size;
-    last_struck = struck;
-    return failed(size, std::move(struck));
-  };
-  const auto steady = [&] { return search.steady || search.capped; };
-  const auto never = [] { return false; };
-  // The largest scale of the shape: its longer side at the largest side a picture may have.
-  const double last = static_cast<double>(kLargestPictureSide) / std::max(from.width, from.height);
-  if (draws(1.0)) {
-    search.found = from;
-  } else if (!search.steady && !search.capped) {
-    // The first size to try: the first of the shape at which the result's cells, chromosomes
-    // and captions may fit, a step above `from` at least.
-    const PictureSize floor = scene.SmallestPictureOf(kind);
-    const double first = std::max({kStep, static_cast<double>(floor.width) / from.width,
-                                   static_cast<double>(floor.height) / from.height});
-    // The texts placed first, by the cheap part alone; the picture found there is rendered, and
-    // where something touches a text there, the search goes on upward with the whole check.
-    double scale = UpwardSearch(1.0, first, last, placed, never, from);
-    if (scale > 0.0 && !draws(scale)) {
-      scale = steady() ? 0.0 : UpwardSearch(scale, scale * kStep, last, draws, steady, from);
-    }
-    if (scale > 0.0) {
-      search.found = Scaled(from, scale);
-      search.steady = false;
-      search.capped = false;
-    }
-  }
-  if (search.found.width > 0) search.faults.clear();
+  SizeSearchSteps steps(scene, kind, from, draw, pixel_budget);
+  steps.RunToEnd();
   scene.m_nWinWidth = width;
   scene.m_nWinHeight = height;
   if (drawn) draw();
-  return search;
+  return steps.Result();
 }
 
 SizeSearch SearchSizeThatDraws(CPlotScene& scene, int kind, PictureSize from) {

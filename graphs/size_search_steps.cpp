@@ -1,4 +1,5 @@
-// The size search of picture_check.cpp, one size at a time.
+// The search for the first size of a picture's shape that draws, one size at a time: the graph
+// view takes its steps between the events of its window, SearchSizeThatDraws all at once.
 #include "graphs/size_search_steps.h"
 
 #include <algorithm>
@@ -112,6 +113,8 @@ bool SizeSearchSteps::Failed(PictureSize size, std::vector<std::string> faults) 
 
 bool SizeSearchSteps::Placed(double scale) {
   const PictureSize size = Scaled(from_, scale);
+  if (alone_ && size.width == placed_size_.width && size.height == placed_size_.height) return true;
+  placed_size_ = {0, 0};
   if (size.width < least_.width || size.height < least_.height || TooLarge(size)) {
     return Failed(size, {"the picture is outside the sizes a graph may have"});
   }
@@ -119,6 +122,7 @@ bool SizeSearchSteps::Placed(double scale) {
   scene_.m_nWinHeight = size.height;
   if (!draw_()) return Failed(size, {"nothing to draw"});
   std::vector<std::string> faults = PictureFaults(scene_, false);
+  if (faults.empty()) placed_size_ = size;
   return faults.empty() || Failed(size, std::move(faults));
 }
 
@@ -236,4 +240,10 @@ bool SizeSearchSteps::Step() {
     throw;
   }
   return true;
+}
+
+void SizeSearchSteps::RunToEnd() {
+  alone_ = true;
+  while (Step()) {
+  }
 }

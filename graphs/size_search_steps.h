@@ -28,6 +28,9 @@ class SizeSearchSteps {
   // the search was over already; Done tells whether this step ended it. Throws the Error of the
   // drawing; the search is then over, having found nothing.
   bool Step();
+  // Takes every step to the end with nothing drawn between them: a size found to have its texts
+  // placed is then checked whole from that drawing, without drawing it again.
+  void RunToEnd();
   bool Done() const { return phase_ == Phase::kDone; }
   // The sizes tried so far (drawn or refused by their size alone).
   int Tried() const { return tried_; }
@@ -72,6 +75,9 @@ class SizeSearchSteps {
   // next.
   double next_ = 0.0, placed_at_ = 0.0;
   int tried_ = 0;
+  // Nothing drawn between the steps (RunToEnd), and the size last drawn with its texts placed.
+  bool alone_ = false;
+  PictureSize placed_size_ = {0, 0};
   // The texts struck in each picture rendered, by its scale; the last picture rendered and what
   // struck its texts, which a search stopped by the budget names.
   std::vector<std::pair<double, std::vector<std::string>>> rendered_;

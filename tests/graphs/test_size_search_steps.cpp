@@ -14,6 +14,7 @@
 #include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -133,8 +134,17 @@ BothSearches SearchBothWays(const std::function<void(CPlotScene&)>& prepare,
   return both;
 }
 
+// The sizes drawn, a size drawn twice in a row once: a search that draws nothing between its
+// steps checks the rendering of a size whose texts stand placed from the same drawing, where the
+// steps, with the view's own drawing between them, draw it again.
+std::vector<std::string> DrawnOnce(const std::vector<PictureSize>& sizes) {
+  std::vector<std::string> texts = SizeTexts(sizes);
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+  return texts;
+}
+
 void ExpectAlike(const BothSearches& both) {
-  EXPECT_EQ(SizeTexts(both.stepped_sizes), SizeTexts(both.whole_sizes));
+  EXPECT_EQ(DrawnOnce(both.stepped_sizes), SizeTexts(both.whole_sizes));
   EXPECT_EQ(SizeText(both.stepped.found), SizeText(both.whole.found));
   EXPECT_EQ(SizeText(both.stepped.last), SizeText(both.whole.last));
   EXPECT_EQ(both.stepped.faults, both.whole.faults);
