@@ -281,11 +281,9 @@ bool CPlotScene::DrawPlot9() {
   PictureReserve reserve;
   reserve.bottom = names.empty() ? LegendReserve(0) : 0.05 + (18.0 * (lines - 1) + 16.0) / height;
   if (m_bShowMark) {
-    // The names stand outside the columns, as far from each: left of the first (its blocks
-    // reach to -10), right of the second, whose actors the second column moves back by 10 (its
-    // blocks reach to depth + 20). Nearer, the names of the second column stood against its
-    // strip in a small picture.
-    NameBlocks(intervals, {-30.0, depth + 40.0}, locus_slots, reserve, {2, 0});
+    // The names stand outside the columns: left of the first, right of the second, whose
+    // actors the second column moves back by 10.
+    NameBlocks(intervals, {-30.0, depth + 30.0}, locus_slots, reserve, {2, 0});
   } else {
     FitView(reserve);
   }
