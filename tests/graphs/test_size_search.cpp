@@ -25,6 +25,7 @@
 #include "graphs/picture_check.h"
 #include "graphs/plot_scene.h"
 #include "graphs/scene_picture.h"
+#include "hand_scene.h"
 #include "numerics/error.h"
 #include "picture_checks.h"
 #include "results/coravel_doc.h"
@@ -32,53 +33,12 @@
 
 namespace {
 
-std::string SizeText(PictureSize size) {
-  return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
 class SizeSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!DisplayAvailable()) GTEST_SKIP() << "no X display (the suite runs them under xvfb-run)";
   }
 };
-
-// Draws by hand in the scene: the text "35.0" centred at the world origin and the lines given
-// (world points, x up and y to the right in the front view), framed whole in the picture.
-void DrawByHand(CPlotScene& scene, const std::vector<std::array<double, 6>>& lines) {
-  scene.ClearScene();
-  scene.m_pRenderer->SetBackground(1, 1, 1);
-  scene.m_nBkColor = {255, 255, 255};
-  auto text = vtkSmartPointer<vtkTextMapper>::New();
-  text->SetInput("35.0");
-  text->GetTextProperty()->SetFontSize(12);
-  text->GetTextProperty()->SetColor(0, 0, 0);
-  text->GetTextProperty()->SetJustificationToCentered();
-  text->GetTextProperty()->SetVerticalJustificationToCentered();
-  auto label = vtkSmartPointer<vtkActor2D>::New();
-  label->SetMapper(text);
-  label->GetPositionCoordinate()->SetCoordinateSystemToWorld();
-  label->GetPositionCoordinate()->SetValue(0, 0, 0);
-  scene.m_pRenderer->AddActor2D(label);
-  auto points = vtkSmartPointer<vtkPoints>::New();
-  auto cells = vtkSmartPointer<vtkCellArray>::New();
-  for (const std::array<double, 6>& line : lines) {
-    const vtkIdType ends[2] = {points->InsertNextPoint(line[0], line[1], line[2]),
-                               points->InsertNextPoint(line[3], line[4], line[5])};
-    cells->InsertNextCell(2, ends);
-  }
-  auto poly = vtkSmartPointer<vtkPolyData>::New();
-  poly->SetPoints(points);
-  poly->SetLines(cells);
-  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-  mapper->SetInputData(poly);
-  auto actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
-  actor->GetProperty()->SetColor(0, 0, 0);
-  scene.m_pRenderer->AddActor(actor);
-  scene.ViewFront();
-  scene.FitView();
-}
 
 // A scene made by hand: the text "35.0" with a line drawn through its middle from one end of
 // the picture to the other. The line crosses the text's whole width at every size, so the same
