@@ -84,18 +84,8 @@ double CPlotScene::RingPitch(int rows) const {
   // the leaders on its left, the names (or the effects' names) left of those on its right, with
   // two clear pixels at each end. The pitch gives them room at the scale a picture of the
   // width shows the ring at (most of the width: the framing keeps a margin and the texts).
-  auto prop = vtkSmartPointer<vtkTextProperty>::New();
-  prop->ShallowCopy(m_pTextProp);
-  prop->SetFontSize(m_nFontSize);
-  prop->BoldOn();
-  auto probe = vtkSmartPointer<vtkTextMapper>::New();
-  probe->SetTextProperty(prop);
-  const auto measure = [&](const std::string& text) {
-    probe->SetInput(text.c_str());
-    int box[4] = {0, 0, 0, 0};
-    TextPixelBox(probe, m_pRenderer, box);
-    return box[1] - box[0] + 1.0;
-  };
+  BoldLabelProbe probe(m_pTextProp, m_nFontSize, m_pRenderer);
+  const auto measure = [&](const std::string& text) { return probe.Size(text)[0]; };
   const std::vector<int> intervals = ScannedIntervals();
   const double values = measure("000.0");
   double names = m_bShowEffectName ? measure("A+AE") : 0.0;

@@ -195,19 +195,11 @@ CPlotScene::GeneticMapLayout CPlotScene::LayOutGeneticMap() const {
     layout.longest = std::max(layout.longest, chromosome.positions.back());
   }
   // The texts at the size the labels take.
-  auto prop = vtkSmartPointer<vtkTextProperty>::New();
-  prop->ShallowCopy(m_pTextProp);
-  prop->SetFontSize(m_nFontSize);
-  prop->BoldOn();
-  prop->SetLineSpacing(0.8);
-  auto probe = vtkSmartPointer<vtkTextMapper>::New();
-  probe->SetTextProperty(prop);
+  BoldLabelProbe probe(m_pTextProp, m_nFontSize, m_pRenderer, 0.8);
   const auto measure = [&](const std::string& text) {
-    probe->SetInput(text.c_str());
-    int box[4] = {0, 0, 0, 0};
-    TextPixelBox(probe, m_pRenderer, box);
-    layout.text_height = std::max(layout.text_height, box[3] - box[2] + 1.0);
-    return box[1] - box[0] + 1.0;
+    const std::array<double, 2> size = probe.Size(text);
+    layout.text_height = std::max(layout.text_height, size[1]);
+    return size[0];
   };
   measure("0.0");
   for (const GeneticMapLayout::Chromosome& chromosome : layout.chromosomes) {

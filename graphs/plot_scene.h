@@ -55,6 +55,20 @@ struct PictureReserve {
 // the renderer's window draws it; false for an empty text.
 bool TextPixelBox(vtkTextMapper* mapper, vtkRenderer* renderer, int box[4]);
 
+// Measures texts in the bold labels' type (a copy of `type` at `font_size`, with the line
+// spacing given), as the renderer's window draws them: {width, height} in pixels, {1, 1} for an
+// empty text. One probe serves a drawing's many texts.
+class BoldLabelProbe {
+ public:
+  BoldLabelProbe(vtkTextProperty* type, int font_size, vtkRenderer* renderer,
+                 std::optional<double> line_spacing = std::nullopt);
+  std::array<double, 2> Size(const std::string& text);
+
+ private:
+  vtkSmartPointer<vtkTextMapper> mapper_;
+  vtkRenderer* renderer_;
+};
+
 // Whether a trait's plot record holds an interval profile to draw (kind 1). A scan that tests
 // markers one by one (SNP mapping) writes the section with every F and the critical value 0:
 // it has none.

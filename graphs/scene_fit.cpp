@@ -58,6 +58,24 @@ bool TextPixelBox(vtkTextMapper* mapper, vtkRenderer* renderer, int box[4]) {
   return fonts != nullptr && fonts->GetBoundingBox(mapper->GetTextProperty(), text, box, dpi);
 }
 
+BoldLabelProbe::BoldLabelProbe(vtkTextProperty* type, int font_size, vtkRenderer* renderer,
+                               std::optional<double> line_spacing)
+    : mapper_(vtkSmartPointer<vtkTextMapper>::New()), renderer_(renderer) {
+  auto prop = vtkSmartPointer<vtkTextProperty>::New();
+  prop->ShallowCopy(type);
+  prop->SetFontSize(font_size);
+  prop->BoldOn();
+  if (line_spacing) prop->SetLineSpacing(*line_spacing);
+  mapper_->SetTextProperty(prop);
+}
+
+std::array<double, 2> BoldLabelProbe::Size(const std::string& text) {
+  mapper_->SetInput(text.c_str());
+  int box[4] = {0, 0, 0, 0};
+  TextPixelBox(mapper_, renderer_, box);
+  return {box[1] - box[0] + 1.0, box[3] - box[2] + 1.0};
+}
+
 namespace {
 
 // The camera's projection of world points onto the picture's pixels, taken once for many points
