@@ -18,6 +18,33 @@ namespace {
 
 using namespace declared_population;
 
+// A gamete killer against the P2 allele at 50 cM of each of the first `killers` chromosomes:
+// the heterozygote halved, the P2 homozygote at `homozygote` of its share.
+void AddKillers(sim::SimConfig& config, int killers, double homozygote) {
+  for (int c = 0; c < killers; ++c) {
+    sim::DistortingLocus locus;
+    locus.chromosome = c;
+    locus.position = 50.0;
+    locus.fitness[1] = 0.5;
+    locus.fitness[2] = homozygote;
+    config.distorting.push_back(locus);
+  }
+}
+
+// The cross simulated by `config`, written in the own format as NAME.map and NAME.txt, loaded
+// as population type 0 (F2); the data file's path in data_path.
+Loaded LoadSimulated(const ScratchDir& dir, const std::string& name, const sim::SimConfig& config,
+                     std::string& data_path) {
+  const sim::SimulatedCross cross = sim::SimulateCross(config);
+  std::ostringstream map;
+  std::ostringstream text;
+  sim::WriteOwnMap(cross, map);
+  sim::WriteOwnData(cross, text);
+  const std::string map_path = dir.Write(name + ".map", map.str());
+  data_path = dir.Write(name + ".txt", text.str());
+  return Load(0, map_path, data_path);
+}
+
 // What must load as before, without a warning of a class: every example in each of its
 // dialects and R/qtl's F2 export; and F2 data of the simulator with selection at a locus of every
 // chromosome against the P2 homozygote (fitness 0.1) and the heterozygote (0.5), in 120 and in
@@ -63,23 +90,10 @@ TEST(DeclaredPopulation, RealAndDistortedF2DataLoad) {
     config.spacing = 10.0;
     config.missing_rate = 0.03;
     config.seed = 7707 + individuals;
-    for (int c = 0; c < config.chromosomes; ++c) {
-      sim::DistortingLocus locus;
-      locus.chromosome = c;
-      locus.position = 50.0;
-      locus.fitness[1] = 0.5;
-      locus.fitness[2] = 0.1;
-      config.distorting.push_back(locus);
-    }
+    AddKillers(config, config.chromosomes, 0.1);
     config.qtl.push_back({0, 1, 35.0, 0.6, 0.3, {}});
-    const sim::SimulatedCross cross = sim::SimulateCross(config);
-    std::ostringstream map;
-    std::ostringstream text;
-    sim::WriteOwnMap(cross, map);
-    sim::WriteOwnData(cross, text);
-    const std::string map_path = dir.Write("sim.map", map.str());
-    const std::string data_path = dir.Write("sim.txt", text.str());
-    const Loaded loaded = Load(0, map_path, data_path);
+    std::string data_path;
+    const Loaded loaded = LoadSimulated(dir, "sim", config, data_path);
     EXPECT_EQ(loaded.error, "(no error)") << individuals;
     std::vector<std::string> expected;
     if (!departed.empty()) {
@@ -111,24 +125,10 @@ std::vector<std::string> KillerWarnings(const ScratchDir& dir, int chromosomes, 
   config.markers = {11};
   config.spacing = 10.0;
   config.seed = 11000 + 10 * chromosomes + killers;
-  for (int c = 0; c < killers; ++c) {
-    sim::DistortingLocus locus;
-    locus.chromosome = c;
-    locus.position = 50.0;
-    locus.fitness[1] = 0.5;
-    locus.fitness[2] = 0.02;
-    config.distorting.push_back(locus);
-  }
+  AddKillers(config, killers, 0.02);
   config.qtl.push_back({0, 0, 35.0, 0.6, 0.3, {}});
-  const sim::SimulatedCross cross = sim::SimulateCross(config);
-  std::ostringstream map;
-  std::ostringstream text;
-  sim::WriteOwnMap(cross, map);
-  sim::WriteOwnData(cross, text);
   const std::string name = "killers" + std::to_string(chromosomes) + std::to_string(killers);
-  const std::string map_path = dir.Write(name + ".map", map.str());
-  data_path = dir.Write(name + ".txt", text.str());
-  const Loaded loaded = Load(0, map_path, data_path);
+  const Loaded loaded = LoadSimulated(dir, name, config, data_path);
   EXPECT_EQ(loaded.error, "(no error)");
   return ClassWarnings(loaded);
 }
